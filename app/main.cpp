@@ -1,0 +1,7 @@
+// The thin main of pwisp: everything else is in the libraries.
+#include "app/run_program.h"
+
+int main(int argc, char** argv)
+{
+    return pwisp::runProgram(argc, argv);
+}

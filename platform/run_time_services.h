@@ -1,0 +1,64 @@
+// The game's only way to the machine: screen, keyboard, clock, random numbers and sound.
+// Game, board and presentation code see nothing else; each front end implements it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pwisp {
+
+struct WorldPoint {
+    float x = 0.0F;
+    float y = 0.0F;
+};
+
+enum class BoxStyle { outline, filled };
+enum class LineEnd { none, newLine };
+
+class RunTimeServices {
+public:
+    RunTimeServices() = default;
+    RunTimeServices(const RunTimeServices&) = delete;
+    RunTimeServices& operator=(const RunTimeServices&) = delete;
+    RunTimeServices(RunTimeServices&&) = delete;
+    RunTimeServices& operator=(RunTimeServices&&) = delete;
+    virtual ~RunTimeServices() = default;
+
+    // Every operation may throw RunTimeError (a numbered failure) or ProgramExit (the player
+    // closed the window, the script ended, a signal arrived).
+
+    virtual void setDisplayMode(float profileCode) = 0;
+    virtual void clearScreen() = 0;
+    // Text screen: foreground[, background]. Profiles 12 and 9: foreground (also the default
+    // drawing colour). Profile 1: background[, palette].
+    virtual void setTextColor(float first, std::optional<float> second) = 0;
+    void setTextColor(float first) { setTextColor(first, std::nullopt); }
+    void setTextColor(float first, float second) { setTextColor(first, std::optional<float>{second}); }
+    virtual void setTextCursor(float row, float column) = 0;
+    virtual void printText(std::string_view text, LineEnd end) = 0;
+    virtual void printNumber(float value) = 0;
+
+    virtual void setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner) = 0;
+    virtual void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) = 0;
+    virtual void drawCircle(WorldPoint centre, float radius, float color) = 0;
+    virtual void floodFill(WorldPoint start, float color) = 0;
+
+    // Empty text, one character, or a zero character followed by the scan code. Never waits.
+    virtual std::string pollKey() = 0;
+    // Waits for one character; an extended key gives its zero now and its scan code next time.
+    virtual std::string waitKey() = 0;
+    virtual std::string commandTail() = 0;
+
+    virtual float secondsSinceMidnight() = 0;
+    virtual void seedRandom(float seed) = 0;
+    virtual float nextRandom() = 0;
+
+    virtual void playMusic(std::string_view musicString) = 0;
+    virtual void beep() = 0;
+    // The machine's part of the reset before a replay: world window and drawing colours back to
+    // their defaults, music stopped and its settings restored. The display mode stays.
+    virtual void resetProgramState() = 0;
+};
+
+} // namespace pwisp
