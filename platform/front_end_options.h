@@ -1,0 +1,27 @@
+// What the command line tells a front end: the display it imitates, the command tail, the
+// script, and the front end's own settings.
+#pragma once
+
+#include "platform/machine.h"
+#include "platform/script.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pwisp {
+
+struct FrontEndOptions {
+    AcceptedProfiles accepted;
+    std::string commandTail;          // the words after the options, joined by single blanks
+    std::optional<Script> script;     // already parsed: a bad script never starts the program
+    bool mute = false;
+    // Window only.
+    bool fullscreen = false;
+    int scale = 0;                    // 0: the largest whole multiple that fits the desktop
+    // Headless only.
+    int startClock_centiseconds = 12 * 60 * 60 * 100; // time of day the virtual clock starts at
+    std::optional<std::filesystem::path> wavPath;
+};
+
+} // namespace pwisp

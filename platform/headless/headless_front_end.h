@@ -1,0 +1,13 @@
+// The headless front end: no window, no audio device, a virtual clock and a script.
+#pragma once
+
+#include "platform/front_end_options.h"
+#include "platform/machine_services.h"
+
+#include <memory>
+
+namespace pwisp {
+
+std::unique_ptr<MachineServices> makeHeadlessServices(const FrontEndOptions& options);
+
+} // namespace pwisp
