@@ -1,1 +1,34 @@
-// Placeholder until this part lands.
+// Reads the data line's numbers in order.
+#include "game/data_line.h"
+
+#include "platform/run_time_error.h"
+
+#include <charconv>
+#include <string>
+
+namespace pwisp {
+
+namespace {
+constexpr int kOutOfData = 4;
+}
+
+float DataLine::read()
+{
+    if (position_ >= text_.size()) {
+        throw RunTimeError(kOutOfData);
+    }
+    std::size_t end = text_.find(',', position_);
+    if (end == std::string_view::npos) {
+        end = text_.size();
+    }
+    std::string item(text_.substr(position_, end - position_));
+    position_ = end + 1;
+    const std::size_t first = item.find_first_not_of(' ');
+    float value = 0.0F;
+    if (first != std::string::npos) {
+        std::from_chars(item.data() + first, item.data() + item.size(), value);
+    }
+    return value;
+}
+
+} // namespace pwisp

@@ -1,1 +1,22 @@
-// Placeholder until this part lands.
+// Program start and the loop of games.
+#include "game/game_flow.h"
+
+#include "present/introduction.h"
+
+namespace pwisp {
+
+void GameFlow::run()
+{
+    services_.seedRandom(services_.secondsSinceMidnight());
+    runIntroduction(state_, services_);
+    while (startNewGame() == PlayAgain::yes) {
+    }
+}
+
+void runGame(RunTimeServices& services)
+{
+    GameFlow flow(services);
+    flow.run();
+}
+
+} // namespace pwisp

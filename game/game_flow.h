@@ -1,10 +1,63 @@
-// The whole run of the game: start-up with the introduction, then one game after another until
-// the player declines a replay. Returns normally when the program should end with status 0.
+// The game flow: start-up with the introduction, then one game after another until the player
+// declines a replay. A replay goes round the loop in run(); no game is nested in another's call.
 #pragma once
 
+#include "game/data_line.h"
+#include "game/game_state.h"
 #include "platform/run_time_services.h"
+#include "render/board_painter.h"
+
+#include <string>
 
 namespace pwisp {
+
+enum class PlayAgain { yes, no };
+enum class ColumnKeysEnd { accepted, quit };
+
+class GameFlow {
+public:
+    explicit GameFlow(RunTimeServices& services) : services_(services), board_(state_, services) {}
+
+    // Program start: seed, introduction, then games until the answer is not Y. Returns when
+    // the program should end normally.
+    void run();
+
+    // One game from its set-up to the answer of the replay question.
+    PlayAgain startNewGame();
+    // The set-up part of a new game, up to the empty board and the first column.
+    void setUpNewGame();
+    void selectDisplayProfile();
+
+    PlayAgain playColumns();
+    ColumnKeysEnd readColumnKeys();
+    void moveMarker(std::string& key, float column, float& row);
+    void placeColor(float column, float row, const std::string& key);
+    void toggleKeyHelp();
+
+    void evaluateColumn();
+    float takeClueSlot();
+    void showScore();
+
+    PlayAgain finishGame();
+    void flashMessage(const std::string& text);
+    PlayAgain askPlayAgain();
+    // Every game value back to 0 or empty, the data line rewound, the mode trap off, and the
+    // machine's drawing state and music reset.
+    void resetProgramState();
+
+    GameState& state() { return state_; }
+    const GameState& state() const { return state_; }
+    BoardPainter& board() { return board_; }
+
+private:
+    bool trySetDisplayMode(float profileCode);
+
+    RunTimeServices& services_;
+    GameState state_;
+    BoardPainter board_;
+    DataLine dataLine_;
+    bool modeTrapArmed_ = false;
+};
 
 void runGame(RunTimeServices& services);
 

@@ -69,3 +69,14 @@ inline float scaledRow(float layoutRow, float rowScale)
 }
 
 } // namespace pwisp
+
+namespace pwisp {
+
+// A random choice of 1..n: floor(r * n + 1). Worked in double, where it is exact: in single
+// precision r just below 1 can round r * n + 1 up to n + 1, one past the last choice.
+inline float randomChoice(float r, float n)
+{
+    return static_cast<float>(std::floor(static_cast<double>(r) * static_cast<double>(n) + 1.0));
+}
+
+} // namespace pwisp

@@ -1,1 +1,97 @@
-// Placeholder until this part lands.
+// A new game: fresh values, a new hidden pattern, the display profile, and the empty board.
+#include "game/game_flow.h"
+
+#include "platform/run_time_error.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace pwisp {
+
+PlayAgain GameFlow::startNewGame()
+{
+    setUpNewGame();
+    return playColumns();
+}
+
+void GameFlow::setUpNewGame()
+{
+    GameState& s = state_;
+    s.keyHelpShown = kFalse;
+    s.score = 1000.0F;
+    services_.seedRandom(services_.secondsSinceMidnight());
+    for (s.loopIndex = 1.0F; s.loopIndex <= 6.0F; s.loopIndex += 1.0F) {
+        s.colorTable[s.loopIndex] = dataLine_.read();
+    }
+    for (s.loopIndex = 1.0F; s.loopIndex <= 4.0F; s.loopIndex += 1.0F) {
+        s.secretPattern[s.loopIndex] = s.colorTable[randomChoice(services_.nextRandom(), 6.0F)];
+    }
+    selectDisplayProfile();
+    services_.clearScreen();
+    board_.drawBoard();
+    s.currentColumn = 1.0F;
+    s.markerRow = 1.0F;
+    for (s.loopIndex = 1.0F; s.loopIndex <= 4.0F; s.loopIndex += 1.0F) {
+        s.guessColumn[s.loopIndex] = kEmptyRow;
+        s.clueSlots[s.loopIndex] = s.loopIndex;
+    }
+}
+
+bool GameFlow::trySetDisplayMode(float profileCode)
+{
+    try {
+        services_.setDisplayMode(profileCode);
+        return true;
+    } catch (const RunTimeError&) {
+        if (!modeTrapArmed_) {
+            throw;
+        }
+        return false;
+    }
+}
+
+void GameFlow::selectDisplayProfile()
+{
+    GameState& s = state_;
+    modeTrapArmed_ = true;
+    try {
+        services_.clearScreen();
+    } catch (const RunTimeError&) {
+        // The only other failure the trap can see: report it the way the trap does and stop.
+        services_.printNumber(0.0F);
+        services_.printText("", LineEnd::newLine);
+        throw ProgramExit(1);
+    }
+
+    // profileCode changes only after a switch succeeded.
+    if (trySetDisplayMode(12.0F)) {
+        s.profileCode = 12.0F;
+    } else if (trySetDisplayMode(9.0F)) {
+        s.profileCode = 9.0F;
+    } else if (trySetDisplayMode(1.0F)) {
+        s.profileCode = 1.0F;
+    }
+    modeTrapArmed_ = false;
+
+    // Whole-text equality: "EGA " or "EGA CGA" force nothing. The override runs after the
+    // trial, so a display that took 12 is switched a second time.
+    std::string tail = services_.commandTail();
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (tail == "EGA") {
+        s.profileCode = 9.0F;
+        services_.setDisplayMode(9.0F);
+    }
+    if (tail == "CGA") {
+        s.profileCode = 1.0F;
+        services_.setDisplayMode(1.0F);
+    }
+
+    if (s.profileCode == 12.0F) {
+        s.rowScale = 1.2F;
+    } else if (s.profileCode == 1.0F || s.profileCode == 9.0F) {
+        s.rowScale = 1.0F;
+    }
+}
+
+} // namespace pwisp

@@ -1,1 +1,64 @@
-// Placeholder until this part lands.
+// The introduction. The rules page is printed from row 10 so that it scrolls six times and its
+// first line ends on row 4, leaving rows 1 to 3 for the title animation.
+#include "present/introduction.h"
+
+#include "game/wait_seconds.h"
+#include "present/random_tune.h"
+
+namespace pwisp {
+
+namespace {
+
+constexpr float kWhite = 15.0F;
+constexpr float kBlue = 1.0F;
+constexpr float kPageFirstRow = 10.0F;
+constexpr float kTitleRow = 2.0F;
+constexpr float kTitleFrames = 25.0F;
+constexpr float kFrameWait_s = 0.1F;
+constexpr float kFirstTitleColor = 2.0F;
+// The outer blanks of the two pieces erase the previous frame's outermost letters.
+constexpr std::string_view kTitleLeft = " PIGMENTO";
+constexpr std::string_view kTitleRight = "WISP ";
+
+template <std::size_t N>
+void printPage(RunTimeServices& services, const std::array<std::string_view, N>& page)
+{
+    services.setTextColor(kWhite, kBlue);
+    services.setTextCursor(kPageFirstRow, 1.0F);
+    for (std::string_view line : page) {
+        services.printText(line, LineEnd::newLine);
+    }
+}
+
+} // namespace
+
+void runIntroduction(GameState& state, RunTimeServices& services)
+{
+    services.setTextColor(kWhite, kBlue);
+    services.clearScreen();
+    services.setTextCursor(kPageFirstRow, 1.0F);
+    for (std::string_view line : kRulesPage) {
+        services.printText(line, LineEnd::newLine);
+    }
+    playRandomTune(services);
+
+    // The animation is paced by the clock alone; keys typed meanwhile stay in the buffer.
+    state.flashColor = kFirstTitleColor;
+    for (state.loopIndex = 1.0F; state.loopIndex <= kTitleFrames; state.loopIndex += 1.0F) {
+        waitSeconds(services, kFrameWait_s);
+        services.setTextColor(state.flashColor);
+        services.setTextCursor(kTitleRow, 5.0F + state.loopIndex);
+        services.printText(kTitleLeft, LineEnd::none);
+        services.setTextCursor(kTitleRow, 65.0F - state.loopIndex);
+        services.printText(kTitleRight, LineEnd::none);
+        state.flashColor = state.flashColor <= 14.0F ? state.flashColor + 1.0F : kFirstTitleColor;
+    }
+
+    // One character per wait: an extended key's scan code is left for the second wait.
+    state.answerKey = services.waitKey();
+    services.clearScreen();
+    printPage(services, kNoticePage);
+    state.answerKey = services.waitKey();
+}
+
+} // namespace pwisp

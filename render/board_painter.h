@@ -1,0 +1,40 @@
+// Everything drawn on the board: the empty board with its legends at the start of a game, and
+// the pegs, marker, clue markers and revealed answer during it. Reads the game state, never
+// changes it, and keeps no state of its own: the picture is the only record of what was drawn.
+#pragma once
+
+#include "game/game_state.h"
+#include "platform/run_time_services.h"
+#include "render/board_layout.h"
+
+namespace pwisp {
+
+class BoardPainter {
+public:
+    BoardPainter(const GameState& state, RunTimeServices& services) : state_(state), services_(services) {}
+
+    void drawBoard();
+    void drawColorKey();
+    void drawClueKey();
+
+    void drawPeg(float column, float row, float color);
+    void drawMarker(float column, float row);
+    void eraseMarker(float column, float row);
+    void drawClueMarker(float column, float slot, float clueColor);
+    void revealAnswer();
+
+private:
+    BoardLayout layout() const { return layoutForProfile(state_.profileCode); }
+    float row(float layoutRow) const { return scaledRow(layoutRow, state_.rowScale); }
+    void printAt(float layoutRow, float column, const char* text);
+    // An outline in color, then a fill from its centre with the same colour: a solid disc.
+    void drawDisc(WorldPoint centre, float radius, float color);
+    // A 4-colour look without clearing first: the disc, then for ringed looks the black centre.
+    void drawFourColorPeg(WorldPoint centre, const FourColorLook& look);
+    void drawMarkerRing(float column, float row, bool visible);
+
+    const GameState& state_;
+    RunTimeServices& services_;
+};
+
+} // namespace pwisp
