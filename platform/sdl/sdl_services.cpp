@@ -1,1 +1,235 @@
-// Placeholder until this part lands.
+// The window front end's waits, clock and event handling, and makeSdlServices.
+#include "platform/sdl/sdl_services.h"
+
+#include "platform/run_time_error.h"
+#include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/sdl_keys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace pwisp {
+
+namespace {
+
+// An empty poll waits this long for an event: an idle key loop sleeps nearly all the time, and
+// a key still shows on the screen well within one display frame.
+constexpr int kEmptyPollWait_ms = 5;
+// Longest sleep of any wait; closing the window wakes it at once anyway, and a signal is noticed
+// at the next wake-up.
+constexpr int kLongestWait_ms = 100;
+constexpr int kScriptWait_ms = 10;
+
+struct ClockReading {
+    long long centiseconds = 0;           // since local midnight
+    std::chrono::microseconds toNextHundredth{0};
+};
+
+ClockReading readClock()
+{
+    using namespace std::chrono;
+    const system_clock::time_point now = system_clock::now();
+    const std::time_t whole = system_clock::to_time_t(now);
+    // to_time_t may round on some libraries; keep the fraction within [0, 1 s).
+    auto fraction = duration_cast<microseconds>(now - system_clock::from_time_t(whole));
+    std::time_t second = whole;
+    if (fraction < microseconds{0}) {
+        fraction += seconds{1};
+        --second;
+    }
+    std::tm local{};
+    localtime_r(&second, &local);
+    const long long secondOfDay = local.tm_hour * 3600LL + local.tm_min * 60LL + std::min(local.tm_sec, 59);
+    const long long hundredth = fraction.count() / 10'000;
+    ClockReading reading;
+    reading.centiseconds = secondOfDay * 100 + hundredth;
+    reading.toNextHundredth = microseconds{10'000 - fraction.count() % 10'000};
+    return reading;
+}
+
+WindowSettings windowSettings(const FrontEndOptions& options)
+{
+    WindowSettings settings;
+    settings.fullscreen = options.fullscreen;
+    settings.scale = options.scale;
+    settings.muted = options.mute;
+    return settings;
+}
+
+} // namespace
+
+SdlServices::SdlSession::~SdlSession() { SDL_Quit(); }
+
+SdlServices::SdlServices(const FrontEndOptions& options)
+    : MachineServices(options.accepted, options.commandTail),
+      window_(windowSettings(options)),
+      audio_(player(), options.mute)
+{
+    if (options.script) {
+        script_.emplace(*options.script, machine(), keyboard());
+    }
+}
+
+SdlServices::~SdlServices()
+{
+    // The callback must be done with the player before anything of it goes away.
+    audio_.stopPlayer();
+}
+
+double SdlServices::runTime_s() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
+}
+
+void SdlServices::pumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+        case SDL_QUIT:
+            // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event.
+            throw ProgramExit(0);
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                window_.requestRedraw();
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            window_.dropTexture();
+            window_.requestRedraw();
+            break;
+        case SDL_KEYDOWN: {
+            const KeyDown down = translateKeyDown(event.key.keysym, event.key.repeat != 0);
+            switch (down.action) {
+            case KeyAction::deliver:
+                keyboard().push(down.key);
+                break;
+            case KeyAction::toggleFullscreen:
+                window_.toggleFullscreen();
+                break;
+            case KeyAction::toggleMute:
+                audio_.setMuted(!audio_.muted());
+                window_.showMuted(audio_.muted());
+                break;
+            case KeyAction::none:
+                break;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const KeyStroke key : translateText(event.text.text)) {
+                keyboard().push(key);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    audio_.driveWithoutDevice();
+}
+
+void SdlServices::stepScript(ScriptPoint point)
+{
+    if (script_) {
+        script_->step(point, runTime_s());
+    }
+}
+
+void SdlServices::attend(ScriptPoint point)
+{
+    pumpEvents();
+    stepScript(point);
+    present();
+}
+
+void SdlServices::idle(int timeout_ms)
+{
+    // Events stay queued for the next pump; only the waiting matters here.
+    SDL_WaitEventTimeout(nullptr, std::max(1, timeout_ms));
+}
+
+std::string SdlServices::pollKey()
+{
+    attend(ScriptPoint::keyPoll);
+    std::string key = keyboard().pollKey();
+    if (!key.empty()) {
+        return key;
+    }
+    // The game's key loop polls without pause; sleeping here a little at a time keeps it off
+    // the CPU, and the key that ends the sleep is read in this same call.
+    idle(kEmptyPollWait_ms);
+    attend(ScriptPoint::keyPoll);
+    return keyboard().pollKey();
+}
+
+std::string SdlServices::waitKey()
+{
+    for (;;) {
+        attend(ScriptPoint::keyWait);
+        if (!keyboard().empty()) {
+            return keyboard().readCharacter();
+        }
+        int timeout_ms = script_ ? kScriptWait_ms : kLongestWait_ms;
+        if (script_) {
+            if (const auto until_s = script_->waitingUntil_s()) {
+                const double left_ms = (*until_s - runTime_s()) * 1000.0;
+                timeout_ms = static_cast<int>(std::clamp(std::ceil(left_ms), 1.0, double{kLongestWait_ms}));
+            }
+        }
+        if (player().running() && audio_.output() == SdlAudio::Output::gameThread) {
+            timeout_ms = std::min(timeout_ms, kEmptyPollWait_ms);
+        }
+        idle(timeout_ms);
+    }
+}
+
+float SdlServices::secondsSinceMidnight()
+{
+    for (;;) {
+        attend(ScriptPoint::clockReading);
+        const ClockReading reading = readClock();
+        if (reading.centiseconds != lastCentiseconds_) {
+            lastCentiseconds_ = reading.centiseconds;
+            // Below 2^24, so the hundredths are exact before the division.
+            return static_cast<float>(reading.centiseconds) / 100.0F;
+        }
+        // The game spins on the clock until the hundredth changes: sleep until it does.
+        const auto wait_ms = (reading.toNextHundredth.count() + 999) / 1000;
+        idle(static_cast<int>(wait_ms));
+    }
+}
+
+double SdlServices::peekSecondsSinceMidnight() const
+{
+    return static_cast<double>(readClock().centiseconds) / 100.0;
+}
+
+void SdlServices::withTickHeldOff(const std::function<void()>& action)
+{
+    audio_.withTickHeldOff(action);
+}
+
+void SdlServices::waitForPlayer()
+{
+    pumpEvents();
+    present();
+    SDL_Delay(1);
+}
+
+std::unique_ptr<MachineServices> makeSdlServices(const FrontEndOptions& options)
+{
+    return std::make_unique<SdlServices>(options);
+}
+
+} // namespace pwisp

@@ -1,0 +1,148 @@
+// The SDL audio device, its fallbacks, and the lock that holds the player's tick off.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace pwisp {
+
+namespace {
+
+// 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick. The dummy
+// driver sleeps a whole number of milliseconds per buffer, so it gets exactly 10 ms worth.
+constexpr int kDeviceBufferFrames = 512;
+constexpr int kDummyBufferFrames = 480;
+constexpr std::size_t kGameThreadChunkFrames = 480;
+// After a long stall (a debugger, a suspended process) the game thread does not race through
+// the missed ticks: it catches up at most this much.
+constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
+
+} // namespace
+
+SdlAudio::SdlAudio(MusicPlayer& player, bool muted) : player_(player), muted_(muted)
+{
+    std::string problem;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        subsystemUp_ = true;
+        if (openDevice(kDeviceBufferFrames)) {
+            output_ = Output::device;
+            return;
+        }
+        problem = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+    } else {
+        problem = SDL_GetError();
+    }
+    if (problem.empty()) {
+        problem = "unknown reason";
+    }
+    std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n", problem.c_str());
+
+    // The dummy driver runs the callback at the device's pace, so music still takes as long.
+    // The driver is chosen through the hint (over any SDL_AUDIODRIVER in the environment) and
+    // the hint put back afterwards, so the subsystem's reference count stays SDL's own.
+    const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const std::optional<std::string> previousDriver = chosen != nullptr ? std::optional<std::string>(chosen) : std::nullopt;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool dummyUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, previousDriver ? previousDriver->c_str() : nullptr, SDL_HINT_OVERRIDE);
+    if (dummyUp) {
+        subsystemUp_ = true;
+        if (openDevice(kDummyBufferFrames)) {
+            output_ = Output::dummyDriver;
+            return;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+    }
+    output_ = Output::gameThread;
+    driveStart_ = std::chrono::steady_clock::now();
+    scratch_.resize(kGameThreadChunkFrames);
+}
+
+SdlAudio::~SdlAudio()
+{
+    stopPlayer();
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+    }
+    if (subsystemUp_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudio::openDevice(int bufferFrames)
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate_hz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = static_cast<Uint16>(bufferFrames);
+    wanted.callback = &SdlAudio::callback;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    // No changes allowed: the synth renders 48 kHz mono 16-bit and nothing else.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
+{
+    auto* self = static_cast<SdlAudio*>(userdata);
+    const auto samples = static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t);
+    // SDL hands out a buffer aligned for the format it was opened with (16-bit samples).
+    std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream), samples);
+    self->synth_.render(self->player_, out, self->muted_.load(std::memory_order_relaxed));
+}
+
+void SdlAudio::withTickHeldOff(const std::function<void()>& action)
+{
+    if (device_ == 0) {
+        action();
+        return;
+    }
+    // Unlock on the way out whether or not the action throws.
+    struct Unlock {
+        SDL_AudioDeviceID device;
+        ~Unlock() { SDL_UnlockAudioDevice(device); }
+    };
+    SDL_LockAudioDevice(device_);
+    const Unlock unlock{device_};
+    action();
+}
+
+void SdlAudio::stopPlayer()
+{
+    withTickHeldOff([this] {
+        player_.stop();
+        synth_.reset();
+    });
+}
+
+void SdlAudio::driveWithoutDevice()
+{
+    if (output_ != Output::gameThread) {
+        return;
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - driveStart_;
+    const auto due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kSampleRate_hz / 1'000'000;
+    if (due - samplesDriven_ > kMaxCatchUpSamples) {
+        samplesDriven_ = due - kMaxCatchUpSamples;
+    }
+    while (samplesDriven_ < due) {
+        const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(due - samplesDriven_, kGameThreadChunkFrames));
+        synth_.render(player_, std::span<std::int16_t>(scratch_.data(), frames), true);
+        samplesDriven_ += static_cast<std::int64_t>(frames);
+    }
+}
+
+} // namespace pwisp

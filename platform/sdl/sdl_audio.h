@@ -1,0 +1,59 @@
+// The speaker in the window: an SDL audio device whose callback renders the music player's tone
+// and ticks the player. Without a device the same ticks come from SDL's dummy driver, or, if even
+// that fails, from the game thread by elapsed real time.
+#pragma once
+
+#include "platform/speaker_synth.h"
+#include "present/music/music_player.h"
+
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace pwisp {
+
+class SdlAudio {
+public:
+    // Brings up the audio subsystem on its own; never throws for want of a device.
+    SdlAudio(MusicPlayer& player, bool muted);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Runs action while the callback cannot tick the player.
+    void withTickHeldOff(const std::function<void()>& action);
+    // Stops the player with the tick held off and silences the tone at once.
+    void stopPlayer();
+
+    void setMuted(bool muted) { muted_.store(muted); }
+    bool muted() const { return muted_.load(); }
+
+    // When no device at all could be opened, ticks the player for the real time gone by since
+    // the last call; otherwise does nothing. The game thread calls it whenever it pumps events.
+    void driveWithoutDevice();
+
+    enum class Output { device, dummyDriver, gameThread };
+    Output output() const { return output_; }
+
+private:
+    static void callback(void* userdata, Uint8* stream, int length_bytes);
+    bool openDevice(int bufferFrames);
+
+    MusicPlayer& player_;
+    SpeakerSynth synth_;
+    std::atomic<bool> muted_{false};
+    SDL_AudioDeviceID device_ = 0;
+    bool subsystemUp_ = false;
+    Output output_ = Output::gameThread;
+
+    // Driving from the game thread: samples rendered so far against the real time gone by.
+    std::chrono::steady_clock::time_point driveStart_{};
+    std::int64_t samplesDriven_ = 0;
+    std::vector<std::int16_t> scratch_;
+};
+
+} // namespace pwisp

@@ -1,0 +1,64 @@
+// The window front end's services: the shared machine model shown in an SDL window, keys from
+// SDL events, the time of day from the system clock, and the speaker on an SDL audio device.
+#pragma once
+
+#include "platform/front_end_options.h"
+#include "platform/machine_services.h"
+#include "platform/script_runner.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_window.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pwisp {
+
+class SdlServices final : public MachineServices {
+public:
+    // Throws DisplayUnavailable when no window can be opened.
+    explicit SdlServices(const FrontEndOptions& options);
+    ~SdlServices() override;
+
+    std::string pollKey() override;
+    std::string waitKey() override;
+    float secondsSinceMidnight() override;
+    double peekSecondsSinceMidnight() const override;
+
+    bool muted() const { return audio_.muted(); }
+    SdlAudio::Output audioOutput() const { return audio_.output(); }
+
+protected:
+    void withTickHeldOff(const std::function<void()>& action) override;
+    void waitForPlayer() override;
+
+private:
+    // Quits SDL after everything else of the window front end has gone.
+    struct SdlSession {
+        SdlSession() = default;
+        SdlSession(const SdlSession&) = delete;
+        SdlSession& operator=(const SdlSession&) = delete;
+        ~SdlSession();
+    };
+
+    // Handles every waiting event; throws ProgramExit(0) when the window was closed.
+    void pumpEvents();
+    void stepScript(ScriptPoint point);
+    // Events, script and picture: what every service call that may wait does first.
+    void attend(ScriptPoint point);
+    void present() { window_.presentIfChanged(machine()); }
+    // Gives the CPU away until an event arrives or timeout_ms passes.
+    void idle(int timeout_ms);
+    double runTime_s() const;
+
+    SdlSession session_;
+    SdlWindow window_;
+    SdlAudio audio_;
+    std::optional<ScriptRunner> script_;
+    std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
+    std::optional<long long> lastCentiseconds_;
+};
+
+} // namespace pwisp

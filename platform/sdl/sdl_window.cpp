@@ -1,0 +1,220 @@
+// Window, renderer and streaming texture; the picture is converted from colour indices through
+// the machine's palette only when it changed.
+#include "platform/sdl/sdl_window.h"
+
+#include "platform/sdl/picture_fit.h"
+#include "platform/sdl/sdl_front_end.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace pwisp {
+
+namespace {
+
+constexpr const char* kTitle = "Pigmento Wisp";
+constexpr const char* kMutedTitle = "Pigmento Wisp (muted)";
+
+bool environmentHas(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Why SDL video did not come up, in words a player can act on.
+std::string videoProblem()
+{
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__OpenBSD__) || defined(__NetBSD__)
+    if (!environmentHas("SDL_VIDEODRIVER") && !environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
+        return "DISPLAY is not set";
+    }
+#endif
+    const std::string error = SDL_GetError();
+    return error.empty() ? std::string("unknown reason") : error;
+}
+
+[[noreturn]] void noDisplay(const std::string& what)
+{
+    throw DisplayUnavailable("no display: " + what);
+}
+
+// SDL's drivers that draw nowhere: a window on them would run the game unseen.
+bool showsNothing(const char* driver)
+{
+    if (driver == nullptr) {
+        return true;
+    }
+    for (const char* hidden : {"offscreen", "dummy", "evdev"}) {
+        if (std::strcmp(driver, hidden) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+SdlWindow::SdlWindow(const WindowSettings& settings)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        const std::string problem = videoProblem();
+        noDisplay("could not open a window (" + problem + ")");
+    }
+    // From here on a failure must leave SDL as it was found.
+    struct Undo {
+        SdlWindow* self;
+        bool armed = true;
+        ~Undo()
+        {
+            if (!armed) {
+                return;
+            }
+            if (self->renderer_ != nullptr) {
+                SDL_DestroyRenderer(self->renderer_);
+                self->renderer_ = nullptr;
+            }
+            if (self->window_ != nullptr) {
+                SDL_DestroyWindow(self->window_);
+                self->window_ = nullptr;
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    } undo{this};
+
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (showsNothing(driver)) {
+        noDisplay(std::string("the \"") + (driver != nullptr ? driver : "none") + "\" video driver shows no window");
+    }
+
+    int scale = settings.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? largestWholeScale(usable.w, usable.h) : 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(settings.muted ? kMutedTitle : kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kBaseWindowWidth_px * scale, kBaseWindowHeight_px * scale, flags);
+    if (window_ == nullptr) {
+        noDisplay(std::string("could not open a window (") + SDL_GetError() + ")");
+    }
+    SDL_SetWindowMinimumSize(window_, kBaseWindowWidth_px / 2, kBaseWindowHeight_px / 2);
+
+    // No vsync: presents happen only when the picture changed, and a vsync wait could block
+    // for good on a hidden window with some drivers.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        noDisplay(std::string("could not draw in the window (") + SDL_GetError() + ")");
+    }
+    SDL_StartTextInput();
+    undo.armed = false;
+}
+
+SdlWindow::~SdlWindow()
+{
+    SDL_StopTextInput();
+    dropTexture();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::dropTexture()
+{
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
+    textureWidth_px_ = 0;
+    textureHeight_px_ = 0;
+    uploadedVersion_.reset();
+}
+
+void SdlWindow::presentIfChanged(const Machine& machine)
+{
+    if (redrawWanted_ || uploadedVersion_ != machine.pictureVersion()) {
+        present(machine);
+    }
+}
+
+void SdlWindow::uploadPicture(const Machine& machine)
+{
+    const FrameBuffer& frame = machine.frame();
+    if (texture_ == nullptr || textureWidth_px_ != frame.width() || textureHeight_px_ != frame.height()) {
+        dropTexture();
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                     frame.height());
+        if (texture_ == nullptr) {
+            return;
+        }
+        // Square, sharp pixels however far the picture is stretched.
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        textureWidth_px_ = frame.width();
+        textureHeight_px_ = frame.height();
+    }
+
+    // Every byte value has an entry, so a stray index shows black instead of reading past the end.
+    std::array<Uint32, 256> argb{};
+    const std::array<Rgb, 16> palette = machine.palette();
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        const Rgb colour = palette[index];
+        argb[index] = 0xFF000000U | (Uint32{colour.r} << 16U) | (Uint32{colour.g} << 8U) | Uint32{colour.b};
+    }
+    for (std::size_t index = palette.size(); index < argb.size(); ++index) {
+        argb[index] = 0xFF000000U;
+    }
+
+    void* pixels = nullptr;
+    int pitch_bytes = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch_bytes) != 0) {
+        return;
+    }
+    for (int y = 0; y < frame.height(); ++y) {
+        const std::uint8_t* source = frame.row(y);
+        auto* target = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch_bytes);
+        for (int x = 0; x < frame.width(); ++x) {
+            target[x] = argb[source[x]];
+        }
+    }
+    SDL_UnlockTexture(texture_);
+    uploadedVersion_ = machine.pictureVersion();
+}
+
+void SdlWindow::present(const Machine& machine)
+{
+    if (uploadedVersion_ != machine.pictureVersion() || texture_ == nullptr) {
+        uploadPicture(machine);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // The renderer's own size is in real pixels, which on a HiDPI screen exceed the window's.
+    int output_w = 0;
+    int output_h = 0;
+    if (texture_ != nullptr && SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) == 0) {
+        const PixelRect rect = fourByThreeRect(output_w, output_h);
+        const SDL_Rect target{rect.x_px, rect.y_px, rect.width_px, rect.height_px};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+    redrawWanted_ = false;
+}
+
+void SdlWindow::toggleFullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    redrawWanted_ = true;
+}
+
+void SdlWindow::showMuted(bool muted)
+{
+    SDL_SetWindowTitle(window_, muted ? kMutedTitle : kTitle);
+}
+
+} // namespace pwisp
