@@ -8,6 +8,7 @@
 #include "platform/script.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <stdexcept>
 
@@ -34,10 +35,15 @@ public:
     bool finished() const;
 
 private:
+    void feedPendingKeys();
+    void carryOut(const ScriptCommand& command, double now_s);
+
     Script script_;
     const Machine& machine_;
     KeyboardBuffer& keyboard_;
     std::size_t next_ = 0;
+    // Keys of key and press lines that did not fit into the keyboard buffer yet.
+    std::deque<KeyStroke> pendingKeys_;
     bool waitingForKeysRead_ = false;
     std::optional<double> waitUntil_s_;
 };
