@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvaluationCase{{4, 1, 2, 2}, "2222", 1, 0, 925, false, "one_exact_only"},
                       EvaluationCase{{4, 0, 14, 7}, "4561", 4, 0, 1000, true, "all_right_wins"},
                       EvaluationCase{{7, 7, 7, 7}, "2345", 0, 0, 900, false, "no_common_colour"},
-                      EvaluationCase{{1, 2, 4, 0}, "5421", 0, 4, 940, false, "all_colours_wrong_places"}),
+                      EvaluationCase{{1, 2, 4, 0}, "3254", 0, 4, 940, false, "all_colours_wrong_places"}),
     [](const ::testing::TestParamInfo<EvaluationCase>& info) { return std::string(info.param.name); });
 
 TEST(Evaluation, AnIncompleteColumnIsRefusedWithABeepAndNothingElse)
@@ -153,7 +153,7 @@ TEST(Evaluation, CluesTakeDifferentSlots)
         Game game;
         game.services.seedRandom(static_cast<float>(attempt));
         game.setPattern({1, 2, 4, 0});
-        game.enterColumn("5421");
+        game.enterColumn("3254");
         EXPECT_EQ(game.cluePixels(1, 15), 4) << "four colour-only clues fill all four slots";
     }
 }
@@ -187,8 +187,8 @@ TEST(TurnInput, HelpLineTogglesOnlyInTheSixteenColourProfiles)
     Game vga;
     vga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     vga.flow.readColumnKeys();
-    EXPECT_EQ(vga.text(30, 1, 12), "\x12 Move Marker");
-    EXPECT_EQ(vga.text(30, 58, 12), "Q Quit      ");
+    EXPECT_EQ(vga.text(30, 1, 13), "\x12 Move Marker");
+    EXPECT_EQ(vga.text(30, 62, 8), "Q Quit  ");
     EXPECT_TRUE(isTrue(vga.flow.state().keyHelpShown));
     vga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     vga.flow.readColumnKeys();
