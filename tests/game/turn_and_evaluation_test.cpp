@@ -188,7 +188,7 @@ TEST(TurnInput, HelpLineTogglesOnlyInTheSixteenColourProfiles)
     vga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     vga.flow.readColumnKeys();
     EXPECT_EQ(vga.text(30, 1, 13), "\x12 Move Marker");
-    EXPECT_EQ(vga.text(30, 62, 8), "Q Quit  ");
+    EXPECT_EQ(vga.text(30, 63, 8), "Q Quit  ");
     EXPECT_TRUE(isTrue(vga.flow.state().keyHelpShown));
     vga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     vga.flow.readColumnKeys();
