@@ -3,6 +3,7 @@
 #include "platform/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -52,6 +53,46 @@ ClippedSpan clip(int a, int b, int size)
     const int low = std::min(a, b);
     const int high = std::max(a, b);
     return ClippedSpan{std::max(low, 0), std::min(high, size - 1)};
+}
+
+// Row scans of the fill, eight pixels at a time where they can: a whole-screen fill spends
+// nearly all its time looking along rows of one colour.
+int findColor(const std::uint8_t* row, int from, int end, std::uint8_t color)
+{
+    // Runs are often a pixel or two (combs, outlines), where a library call costs more than it saves.
+    const int quickEnd = std::min(end, from + 8);
+    for (int x = from; x < quickEnd; ++x) {
+        if (row[x] == color) {
+            return x;
+        }
+    }
+    from = quickEnd;
+    if (from >= end) {
+        return end;
+    }
+    const void* found = std::memchr(row + from, color, static_cast<std::size_t>(end - from));
+    return found == nullptr ? end : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
+}
+
+int findOtherColor(const std::uint8_t* row, int from, int end, std::uint8_t color)
+{
+    int x = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t all = 0x0101010101010101ULL * color;
+        while (x + 8 <= end) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + x, sizeof word);
+            const std::uint64_t differs = word ^ all;
+            if (differs != 0) {
+                return x + std::countr_zero(differs) / 8;
+            }
+            x += 8;
+        }
+    }
+    while (x < end && row[x] == color) {
+        ++x;
+    }
+    return x;
 }
 
 void fillRowSpan(FrameBuffer& frame, int y, int first, int last, std::uint8_t color)
@@ -146,27 +187,17 @@ void floodFillRuns(FrameBuffer& frame, PixelPoint start, std::uint8_t color)
         while (left > 0 && row[left - 1] != color) {
             --left;
         }
-        int right = seed.x;
-        while (right + 1 < width && row[right + 1] != color) {
-            ++right;
-        }
+        const int right = findColor(row, seed.x + 1, width, color) - 1;
         std::memset(row + left, color, static_cast<std::size_t>(right - left + 1));
         for (const int y : {seed.y - 1, seed.y + 1}) {
             if (y < 0 || y >= height) {
                 continue;
             }
             const std::uint8_t* next = frame.row(y);
-            int x = left;
-            while (x <= right) {
-                if (next[x] == color) {
-                    ++x;
-                    continue;
-                }
-                // One seed for each stretch of unfilled pixels touching this run.
+            // One seed for each stretch of unfilled pixels touching this run.
+            for (int x = findOtherColor(next, left, right + 1, color); x <= right;
+                 x = findOtherColor(next, findColor(next, x, right + 1, color), right + 1, color)) {
                 pending.push_back(Seed{x, y});
-                while (x <= right && next[x] != color) {
-                    ++x;
-                }
             }
         }
     }

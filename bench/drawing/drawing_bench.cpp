@@ -1,0 +1,75 @@
+// How fast the span fill and the circle are on the largest screen: a whole-screen fill next to a
+// memset of the same buffer (the floor no fill can beat), a comb of one-pixel runs (the worst
+// case for the seed stack), and one peg as the board draws it.
+#include "platform/raster.h"
+#include "render/display_profile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace pwisp {
+namespace {
+
+constexpr std::uint8_t kInk = 4;
+
+void BM_MemsetFullScreen(benchmark::State& state)
+{
+    FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
+    for (auto _ : state) {
+        std::memset(frame.row(0), kInk, frame.pixels().size());
+        benchmark::DoNotOptimize(frame.row(0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemsetFullScreen);
+
+void BM_FloodFillFullScreen(benchmark::State& state)
+{
+    FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame.fill(0);
+        state.ResumeTiming();
+        floodFillRuns(frame, {320, 240}, kInk);
+        benchmark::DoNotOptimize(frame.row(0));
+    }
+}
+BENCHMARK(BM_FloodFillFullScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_FloodFillOnePixelComb(benchmark::State& state)
+{
+    // Teeth in the fill colour on every other column, joined only along the bottom row: every
+    // gap is a run of one pixel on every row, and the fill must walk down each of them.
+    FrameBuffer comb(kProfile12.width_px, kProfile12.height_px);
+    for (int x = 1; x < comb.width(); x += 2) {
+        drawBoxFilled(comb, {x, 0}, {x, comb.height() - 2}, kInk);
+    }
+    FrameBuffer frame = comb;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frame = comb;
+        state.ResumeTiming();
+        floodFillRuns(frame, {0, 0}, kInk);
+        benchmark::DoNotOptimize(frame.row(0));
+    }
+}
+BENCHMARK(BM_FloodFillOnePixelComb)->Unit(benchmark::kMicrosecond);
+
+void BM_Peg(benchmark::State& state)
+{
+    // World radius 20 is 13 pixels in profile 12: the outline, then the fill from its centre.
+    FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
+    const PixelPoint centre{200, 200};
+    std::uint8_t color = 1;
+    for (auto _ : state) {
+        color = static_cast<std::uint8_t>(color % 15 + 1); // a new colour each time, so it refills
+        drawCircleOutline(frame, centre, 13, kProfile12.circleAspect, color);
+        floodFillRuns(frame, centre, color);
+        benchmark::DoNotOptimize(frame.row(0));
+    }
+}
+BENCHMARK(BM_Peg);
+
+} // namespace
+} // namespace pwisp
