@@ -243,8 +243,8 @@ TEST(Machine, StartupTextScreenHasColourTextAndNoDrawing)
             EXPECT_EQ(machine.frame().at(x, y), (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0 ? 15 : 1);
         }
     }
-    for (const auto& [first, second] : std::array<std::pair<float, std::optional<float>>, 3>{{{16, std::nullopt}, {15, 8.0F}, {-1, 0.0F}}}) {
-        EXPECT_EQ(errorCodeOf([&] { machine.setTextColor(first, second); }), kIllegalFunctionCall);
+    for (const auto& colors : std::array<std::pair<float, std::optional<float>>, 3>{{{16, std::nullopt}, {15, 8.0F}, {-1, 0.0F}}}) {
+        EXPECT_EQ(errorCodeOf([&] { machine.setTextColor(colors.first, colors.second); }), kIllegalFunctionCall);
     }
     EXPECT_EQ(machine.foregroundColor(), 15);
     EXPECT_EQ(errorCodeOf([&] { machine.setWorldWindow({1, -105}, {1000, 145}); }), kIllegalFunctionCall);
