@@ -45,7 +45,7 @@ TEST(WholeGame, AWinInProfile12SlidesTheMessageInCyclingColoursThenAsks)
     const std::string keys = HeadlessRun::keysFor(HeadlessRun::firstPattern());
     HeadlessRun run("key " + keys + "enter\nkey n\n");
     EXPECT_EQ(run.runGames(), 0);
-    EXPECT_EQ(run.flow().state().score, 0.0F) << "the reset happens only on Y; n just ends";
+    EXPECT_EQ(run.flow().state().score, 1000.0F) << "a win in column 1 costs nothing; n resets nothing";
 
     const std::vector<TraceLine> trace = run.trace();
     const std::vector<FlashStep> steps = flashSteps(trace, "\" YOU WIN!\"");
