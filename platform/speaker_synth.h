@@ -5,6 +5,8 @@
 
 #include "present/music/music_player.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -21,11 +23,22 @@ public:
     void reset();
 
 private:
+    // Samples leave kEdgeReach after they are made, so a band-limited edge can reach that far
+    // back into samples not yet handed out.
+    static constexpr int kEdgeReach = 8;
+    static constexpr std::size_t kPending = 32;
+    // Spreads a step of the given height at edgeOffset samples before the sample being made
+    // (0 <= edgeOffset < 1) over the samples around it.
+    void addEdge(double edgeOffset, double height);
+    // One sample's worth of counter cycles; ticks the player when a tick falls due.
+    void advanceClock(MusicPlayer& player);
+
     std::int64_t tickAccumulator_ = 0;
-    double phase_ = 0.0;
-    double level_ = 0.0;
-    double previousInput_ = 0.0;
-    double previousOutput_ = 0.0;
+    double phase_ = 0.0;        // 0 to 1 over one period; the high half comes first
+    double level_ = 0.0;        // 0 to 1, ramped so tones start and stop without a click
+    double frequency_hz_ = 0.0; // the tone sounding, or fading out after the speaker went off
+    std::array<double, kPending> pending_{};
+    std::size_t now_ = 0; // where in pending_ the sample being made goes
 };
 
 } // namespace pwisp

@@ -1,1 +1,69 @@
-// Placeholder until this part lands.
+// The random tune generator: each phrase is a run of (multiplier * index + increment) mod 7 over
+// C..B, with lengths drawn as eighths, quarters or whole notes until their weights reach 5.
+#include "present/random_tune.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace pwisp {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kNoteLetters{"C", "D", "E", "F", "G", "A", "B"};
+constexpr int kPhrasesPerTune = 4;
+constexpr std::int16_t kPhraseWeight = 5;
+
+// floor(scale * r + offset). The product of a float r (24 bits) and a small whole number is exact
+// in double, so floor sees the true value; in single precision 3 * r + 2 rounds up to 5 for the
+// largest r below 1, which would give an octave the tune never has.
+std::int32_t drawWhole(const std::function<float()>& nextRandom, int scale, int offset)
+{
+    const double r = static_cast<double>(nextRandom());
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(scale) * r + offset));
+}
+
+} // namespace
+
+std::string composePhrase(const std::function<float()>& nextRandom)
+{
+    const std::int32_t multiplier = drawWhole(nextRandom, 100, 1);
+    std::int32_t noteIndex = drawWhole(nextRandom, 100, 1);
+    const std::int32_t increment = drawWhole(nextRandom, 100, 1);
+    std::int16_t lengthWeight = 0;
+    const std::int32_t octave = drawWhole(nextRandom, 3, 2);
+
+    std::string phraseText = "MB MN T150 o";
+    phraseText += static_cast<char>('0' + octave);
+    phraseText += ' ';
+    do {
+        const float r = nextRandom();
+        // At most 100 * 100 + 100, so the 32-bit product never overflows and stays positive.
+        noteIndex = (multiplier * noteIndex + increment) % 7;
+        // The thresholds are single-precision values, compared with the float draw as it is:
+        // a draw just above 0.25F but below 0.26F falls through to the whole note.
+        if (r <= 0.25F) {
+            phraseText += " L8 ";
+            lengthWeight = static_cast<std::int16_t>(lengthWeight + 1);
+        } else if (r >= 0.26F && r <= 0.9F) {
+            phraseText += " L4 ";
+            lengthWeight = static_cast<std::int16_t>(lengthWeight + 2);
+        } else {
+            phraseText += " L1 ";
+            lengthWeight = static_cast<std::int16_t>(lengthWeight + 4);
+        }
+        phraseText += kNoteLetters[static_cast<std::size_t>(noteIndex)];
+    } while (lengthWeight < kPhraseWeight);
+    return phraseText;
+}
+
+void playRandomTune(RunTimeServices& services)
+{
+    const std::function<float()> draw = [&services] { return services.nextRandom(); };
+    for (int phrase = 1; phrase <= kPhrasesPerTune; ++phrase) {
+        services.playMusic(composePhrase(draw));
+    }
+}
+
+} // namespace pwisp
