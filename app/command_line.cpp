@@ -1,1 +1,233 @@
-// Placeholder until this part lands.
+// Reads pwisp's options with CLI11. Options come first; the first word that is not an option (or
+// everything after "--") starts the command tail, as on the PC where the tail was all the
+// program saw.
+#include "app/command_line.h"
+
+#include "app/version.h"
+#include "platform/machine_services.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pwisp {
+
+namespace {
+
+struct RawOptions {
+    bool version = false;
+    bool headless = false;
+    bool mute = false;
+    bool fullscreen = false;
+    std::string script;
+    std::string display = "vga";
+    std::string clock = "12:00:00.00";
+    std::string trace;
+    std::string wav;
+    int scale = 0;
+};
+
+constexpr const char* kGameKeys =
+    "Keys in a game:\n"
+    "  Up, Down     move the marker in the column (it wraps round)\n"
+    "  1 ... 6      colour the peg under the marker\n"
+    "  Enter        hand the column in\n"
+    "  F1           show or hide the colour key (640x480 and 640x350)\n"
+    "  ?            show the hidden pattern\n"
+    "  Q            give up the game\n"
+    "In the window: F12 mutes and unmutes, Alt+Enter toggles fullscreen.\n"
+    "\n"
+    "WORDS after the options are the command tail: \"ega\" forces 640x350, \"cga\" 320x200.";
+
+// CLI11 knows nothing of the command tail, so the usage line is written out here.
+class PwispFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App* /*app*/, std::string name) const override
+    {
+        return "Usage: " + name + " [OPTIONS] [--] [WORDS...]\n";
+    }
+};
+
+void describeOptions(CLI::App& app, RawOptions& raw)
+{
+    app.formatter(std::make_shared<PwispFormatter>());
+    app.prefix_command();
+    app.set_help_flag("--help", "Print this help and exit");
+    app.add_flag("--version", raw.version, "Print the version and exit");
+    app.add_flag("--headless", raw.headless, "No window and no sound device: a virtual clock and keys from --script");
+    app.add_option("--script", raw.script, "Keys and checks to play (required with --headless)")->type_name("FILE");
+    app.add_option("--display", raw.display,
+                   "Profiles the display accepts: vga 640x480, 640x350 and 320x200; ega the last two; "
+                   "cga only 320x200; text none (default vga)")
+        ->type_name("vga|ega|cga|text")
+        ->check(CLI::IsMember({"vga", "ega", "cga", "text"}));
+    app.add_option("--clock", raw.clock, "Time of day the virtual clock starts at (headless; default 12:00:00.00)")
+        ->type_name("HH:MM:SS.hh")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return parseClock(text) ? std::string() : "bad time of day '" + text + "', expected HH:MM:SS.hh";
+            },
+            "HH:MM:SS.hh"));
+    app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
+    app.add_option("--wav", raw.wav, "Write the speaker's sound to FILE as 16-bit mono 48000 Hz WAV (headless)")
+        ->type_name("FILE");
+    app.add_flag("--mute", raw.mute, "Start with the sound off");
+    app.add_flag("--fullscreen", raw.fullscreen, "Start the window fullscreen");
+    app.add_option("--scale", raw.scale, "Window size as N times 640x480 (1 to 16)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 16));
+    app.footer(kGameKeys);
+}
+
+[[noreturn]] void reject(std::string what)
+{
+    // CLI11 sometimes spreads a message over lines; a bad command line gets exactly one.
+    for (char& c : what) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    throw CommandLineError("pwisp: " + what + " (see pwisp --help)");
+}
+
+AcceptedProfiles profilesFor(const std::string& display)
+{
+    if (display == "ega") {
+        return AcceptedProfiles{false, true, true};
+    }
+    if (display == "cga") {
+        return AcceptedProfiles{false, false, true};
+    }
+    if (display == "text") {
+        return AcceptedProfiles{false, false, false};
+    }
+    return AcceptedProfiles{true, true, true};
+}
+
+std::string joinWords(const std::vector<std::string>& words, std::size_t first)
+{
+    std::string joined;
+    for (std::size_t i = first; i < words.size(); ++i) {
+        if (i > first) {
+            joined += ' ';
+        }
+        joined += words[i];
+    }
+    return joined;
+}
+
+} // namespace
+
+std::optional<int> parseClock(std::string_view text)
+{
+    // Two digits each: "HH:MM:SS" and, if given, ".hh".
+    if (text.size() != 8 && text.size() != 11) {
+        return std::nullopt;
+    }
+    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
+        return std::nullopt;
+    }
+    const auto field = [&](std::size_t at) -> int {
+        const char high = text[at];
+        const char low = text[at + 1];
+        if (high < '0' || high > '9' || low < '0' || low > '9') {
+            return -1;
+        }
+        return (high - '0') * 10 + (low - '0');
+    };
+    const int hours = field(0);
+    const int minutes = field(3);
+    const int seconds = field(6);
+    const int hundredths = text.size() == 11 ? field(9) : 0;
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 || hundredths < 0) {
+        return std::nullopt;
+    }
+    return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    RawOptions raw;
+    CLI::App app("Pigmento Wisp, a code-breaking game for the classic PC display modes", "pwisp");
+    describeOptions(app, raw);
+
+    std::vector<const char*> argv{"pwisp"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+
+    CommandLine result;
+    try {
+        app.parse(static_cast<int>(argv.size()), argv.data());
+    } catch (const CLI::CallForHelp&) {
+        result.action = CommandLine::Action::showHelp;
+        return result;
+    } catch (const CLI::ParseError& error) {
+        reject(error.what());
+    }
+    if (raw.version) {
+        result.action = CommandLine::Action::showVersion;
+        return result;
+    }
+
+    const std::vector<std::string> rest = app.remaining();
+    std::size_t firstWord = 0;
+    if (!rest.empty() && rest.front() == "--") {
+        firstWord = 1;
+    } else if (!rest.empty() && rest.front().size() > 1 && rest.front().front() == '-') {
+        reject("unknown option " + rest.front());
+    }
+
+    if (raw.headless && app.count("--script") == 0) {
+        reject("--headless needs --script FILE");
+    }
+    if (!raw.headless) {
+        for (const char* headlessOnly : {"--clock", "--wav"}) {
+            if (app.count(headlessOnly) > 0) {
+                reject(std::string(headlessOnly) + " needs --headless");
+            }
+        }
+    } else {
+        for (const char* windowOnly : {"--fullscreen", "--scale"}) {
+            if (app.count(windowOnly) > 0) {
+                reject(std::string(windowOnly) + " is for the window, not --headless");
+            }
+        }
+    }
+
+    result.headless = raw.headless;
+    if (app.count("--script") > 0) {
+        result.scriptPath = raw.script;
+    }
+    if (app.count("--trace") > 0) {
+        result.tracePath = raw.trace;
+    }
+    FrontEndOptions& options = result.frontEnd;
+    options.accepted = profilesFor(raw.display);
+    options.commandTail = MachineServices::normaliseCommandTail(joinWords(rest, firstWord));
+    options.mute = raw.mute;
+    options.fullscreen = raw.fullscreen;
+    options.scale = raw.scale;
+    options.startClock_centiseconds = *parseClock(raw.clock);
+    if (app.count("--wav") > 0) {
+        options.wavPath = raw.wav;
+    }
+    return result;
+}
+
+std::string helpText()
+{
+    RawOptions raw;
+    CLI::App app("Pigmento Wisp, a code-breaking game for the classic PC display modes", "pwisp");
+    describeOptions(app, raw);
+    return app.help();
+}
+
+std::string versionText()
+{
+    return std::string("pwisp ") + kVersion;
+}
+
+} // namespace pwisp

@@ -1,0 +1,144 @@
+// The command line: each option's effect, the command tail, and each bad value refused with one
+// line that names it.
+#include "app/command_line.h"
+
+#include "app/version.h"
+
+#include <gtest/gtest.h>
+
+namespace pwisp {
+namespace {
+
+using Words = std::vector<std::string>;
+
+TEST(CommandLineTest, DefaultsOpenTheWindowOnEveryProfileAtNoon)
+{
+    const CommandLine line = parseCommandLine({});
+    EXPECT_EQ(line.action, CommandLine::Action::run);
+    EXPECT_FALSE(line.headless);
+    EXPECT_FALSE(line.scriptPath);
+    EXPECT_FALSE(line.tracePath);
+    const FrontEndOptions& options = line.frontEnd;
+    EXPECT_TRUE(options.accepted.profile12 && options.accepted.profile9 && options.accepted.profile1);
+    EXPECT_EQ(options.commandTail, "");
+    EXPECT_EQ(options.startClock_centiseconds, 12 * 60 * 60 * 100);
+    EXPECT_FALSE(options.mute || options.fullscreen || options.wavPath);
+    EXPECT_EQ(options.scale, 0);
+}
+
+TEST(CommandLineTest, EachOptionReachesTheFrontEnd)
+{
+    const CommandLine headless = parseCommandLine({"--headless", "--script", "s.txt", "--clock", "23:59:59.95",
+                                                   "--trace", "t.log", "--wav", "out.wav", "--mute"});
+    EXPECT_TRUE(headless.headless);
+    EXPECT_EQ(headless.scriptPath, std::filesystem::path("s.txt"));
+    EXPECT_EQ(headless.tracePath, std::filesystem::path("t.log"));
+    EXPECT_EQ(headless.frontEnd.startClock_centiseconds, 8639995);
+    EXPECT_EQ(headless.frontEnd.wavPath, std::filesystem::path("out.wav"));
+    EXPECT_TRUE(headless.frontEnd.mute);
+
+    const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt"});
+    EXPECT_FALSE(window.headless);
+    EXPECT_TRUE(window.frontEnd.fullscreen);
+    EXPECT_EQ(window.frontEnd.scale, 16);
+    EXPECT_EQ(window.scriptPath, std::filesystem::path("keys.txt"));
+
+    EXPECT_EQ(parseCommandLine({"--headless", "--script", "s", "--clock", "00:00:00"}).frontEnd.startClock_centiseconds,
+              0);
+    EXPECT_EQ(parseCommandLine({"--help"}).action, CommandLine::Action::showHelp);
+    EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::showVersion);
+}
+
+struct DisplayCase {
+    const char* name;
+    AcceptedProfiles accepted;
+};
+
+TEST(CommandLineTest, DisplayNamesTheAcceptedProfiles)
+{
+    for (const DisplayCase& display : {DisplayCase{"vga", {true, true, true}}, DisplayCase{"ega", {false, true, true}},
+                                       DisplayCase{"cga", {false, false, true}},
+                                       DisplayCase{"text", {false, false, false}}}) {
+        const AcceptedProfiles accepted = parseCommandLine({"--display", display.name}).frontEnd.accepted;
+        EXPECT_EQ(accepted.profile12, display.accepted.profile12) << display.name;
+        EXPECT_EQ(accepted.profile9, display.accepted.profile9) << display.name;
+        EXPECT_EQ(accepted.profile1, display.accepted.profile1) << display.name;
+    }
+}
+
+struct TailCase {
+    Words arguments;
+    std::string tail;
+    bool mute;
+};
+
+TEST(CommandLineTest, WordsAfterTheOptionsAreTheCommandTail)
+{
+    const std::vector<TailCase> cases{
+        {{"ega", "cga"}, "EGA CGA", false},
+        {{"cga"}, "CGA", false},
+        {{"--mute", "Ega"}, "EGA", true},
+        // After the first word nothing is an option any more, as on the PC.
+        {{"ega", "--mute"}, "EGA --MUTE", false},
+        {{"--", "--mute", "x"}, "--MUTE X", false},
+        {{"--mute", "--", "--"}, "--", true},
+        {{"-"}, "-", false},
+    };
+    for (const TailCase& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        EXPECT_EQ(line.frontEnd.commandTail, c.tail) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(line.frontEnd.mute, c.mute) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+struct BadCase {
+    Words arguments;
+    const char* named; // what the message must name
+};
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLineTest, IsRefusedWithOneLineNamingIt)
+{
+    try {
+        parseCommandLine(GetParam().arguments);
+        FAIL() << "accepted " << ::testing::PrintToString(GetParam().arguments);
+    } catch (const CommandLineError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(GetParam().named), std::string::npos) << message;
+        EXPECT_NE(message.find("--help"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachBadValue, BadCommandLineTest,
+    ::testing::Values(BadCase{{"--frobnicate"}, "--frobnicate"}, BadCase{{"-x", "ega"}, "-x"},
+                      BadCase{{"--display", "hercules"}, "--display"}, BadCase{{"--display"}, "--display"},
+                      BadCase{{"--scale", "0"}, "--scale"}, BadCase{{"--scale", "17"}, "--scale"},
+                      BadCase{{"--scale", "two"}, "--scale"}, BadCase{{"--scale", "2", "--scale", "3"}, "--scale"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "24:00:00.00"}, "--clock"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "12:60:00.00"}, "--clock"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "12:00:60.00"}, "--clock"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "12:00:00.5"}, "--clock"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "1:00:00.00"}, "--clock"},
+                      BadCase{{"--headless", "--script", "s", "--clock", "noon"}, "--clock"},
+                      BadCase{{"--headless"}, "--script"}, BadCase{{"--script"}, "--script"},
+                      BadCase{{"--trace"}, "--trace"}, BadCase{{"--clock", "12:00:00.00"}, "--clock"},
+                      BadCase{{"--wav", "a.wav"}, "--wav"},
+                      BadCase{{"--headless", "--script", "s", "--scale", "2"}, "--scale"},
+                      BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"}));
+
+TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
+{
+    const std::string help = helpText();
+    for (const char* shown : {"--help", "--version", "--headless", "--script", "--display", "vga|ega|cga|text",
+                              "--clock", "HH:MM:SS.hh", "--trace", "--wav", "--mute", "--fullscreen", "--scale",
+                              "Up, Down", "1 ... 6", "Enter", "F1", "?", "Q", "F12", "Alt+Enter", "WORDS"}) {
+        EXPECT_NE(help.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(versionText(), std::string("pwisp ") + kVersion);
+}
+
+} // namespace
+} // namespace pwisp
