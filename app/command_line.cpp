@@ -59,17 +59,17 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_flag("--headless", raw.headless, "No window and no sound device: a virtual clock and keys from --script");
     app.add_option("--script", raw.script, "Keys and checks to play (required with --headless)")->type_name("FILE");
     app.add_option("--display", raw.display,
-                   "Profiles the display accepts: vga 640x480, 640x350 and 320x200; ega the last two; "
-                   "cga only 320x200; text none (default vga)")
+                   "Profiles the display accepts: vga all three (default), ega 640x350 and 320x200, "
+                   "cga 320x200, text none")
         ->type_name("vga|ega|cga|text")
-        ->check(CLI::IsMember({"vga", "ega", "cga", "text"}));
+        ->check(CLI::IsMember({"vga", "ega", "cga", "text"}).description(""));
     app.add_option("--clock", raw.clock, "Time of day the virtual clock starts at (headless; default 12:00:00.00)")
         ->type_name("HH:MM:SS.hh")
         ->check(CLI::Validator(
             [](std::string& text) {
                 return parseClock(text) ? std::string() : "bad time of day '" + text + "', expected HH:MM:SS.hh";
             },
-            "HH:MM:SS.hh"));
+            ""));
     app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
     app.add_option("--wav", raw.wav, "Write the speaker's sound to FILE as 16-bit mono 48000 Hz WAV (headless)")
         ->type_name("FILE");
@@ -77,7 +77,7 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_flag("--fullscreen", raw.fullscreen, "Start the window fullscreen");
     app.add_option("--scale", raw.scale, "Window size as N times 640x480 (1 to 16)")
         ->type_name("N")
-        ->check(CLI::Range(1, 16));
+        ->check(CLI::Range(1, 16).description(""));
     app.footer(kGameKeys);
 }
 

@@ -1,0 +1,39 @@
+# Runs one whole-program script test for pwisp_add_script_test (see tests/CMakeLists.txt):
+# the program headless in a fresh directory, then its status, standard error and files checked.
+include(${SETTINGS})
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${PWISP} --headless --script ${SCRIPT} ${ARGS}
+                WORKING_DIRECTORY ${WORK_DIR}
+                RESULT_VARIABLE status
+                OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstderr:\n${err}")
+endif()
+if(STDERR_MATCHES AND NOT err MATCHES "${STDERR_MATCHES}")
+  message(FATAL_ERROR "stderr does not match '${STDERR_MATCHES}':\n${err}")
+endif()
+
+set(produced "")
+foreach(file ${EXPECT})
+  if(produced STREQUAL "")
+    set(produced ${WORK_DIR}/${file})
+    continue()
+  endif()
+  if(NOT EXISTS ${produced})
+    message(FATAL_ERROR "the run wrote no ${produced}")
+  endif()
+  if(DEFINED ENV{PWISP_UPDATE_GOLDEN} AND NOT "$ENV{PWISP_UPDATE_GOLDEN}" STREQUAL "0")
+    file(COPY_FILE ${produced} ${file})
+    message(STATUS "updated ${file}")
+  else()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${produced} ${file} RESULT_VARIABLE different)
+    if(different)
+      message(FATAL_ERROR "${produced} differs from its golden copy ${file}")
+    endif()
+  endif()
+  set(produced "")
+endforeach()
