@@ -43,6 +43,10 @@ int playGame(RunTimeServices& services, const GameFunction& game, std::ostream& 
     } catch (const std::exception& error) {
         err << "pwisp: " << error.what() << '\n';
         return kStatusRunTimeFailure;
+    } catch (...) {
+        // Caught here rather than let out of main, so the front end is still taken down in order.
+        err << "pwisp: unexpected failure\n";
+        return kStatusRunTimeFailure;
     }
 }
 

@@ -103,7 +103,8 @@ void TracingServices::setTextColor(float first, std::optional<float> second)
 {
     std::string description = "setTextColor " + formatNumber(first);
     if (second) {
-        description += " " + formatNumber(*second);
+        description += ' ';
+        description += formatNumber(*second);
     }
     traceCall(out_, peekSeconds_, description, [&] {
         inner_.setTextColor(first, second);
