@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,6 +193,26 @@ TEST_F(RunProgramTest, OutputFilesThatCannotBeOpenedStartNothing)
         EXPECT_FALSE(gameRan_) << option;
         EXPECT_NE(err_.str().find(target), std::string::npos) << err_.str();
     }
+}
+
+TEST_F(RunProgramTest, NoDisplaySuggestsHeadless)
+{
+    // A video driver that does not exist stands for a machine without a display.
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "pwisp_no_such_driver", 1);
+    const int status = run({"--mute"}, idle);
+    if (previous != nullptr) {
+        setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(gameRan_);
+    const std::string message = err_.str();
+    EXPECT_TRUE(message.ends_with(" (try --headless)\n")) << message;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
 }
 
 } // namespace
