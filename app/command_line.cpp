@@ -34,7 +34,7 @@ constexpr const char* kGameKeys =
     "  Up, Down     move the marker in the column (it wraps round)\n"
     "  1 ... 6      colour the peg under the marker\n"
     "  Enter        hand the column in\n"
-    "  F1           show or hide the colour key (640x480 and 640x350)\n"
+    "  F1           show or hide the key help line (640x480 and 640x350)\n"
     "  ?            show the hidden pattern\n"
     "  Q            give up the game\n"
     "In the window: F12 mutes and unmutes, Alt+Enter toggles fullscreen.\n"
