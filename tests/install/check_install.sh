@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks that exactly the expected files land there,
+# that they agree with each other and with the project version, and that the desktop tools
+# accept them (each tool's check is skipped when the tool is missing).
+# Usage: check_install.sh CMAKE BUILD_DIR VERSION
+set -euo pipefail
+
+cmake_command=$1
+build_dir=$2
+version=$3
+id=io.github.pigmentowisp.PigmentoWisp
+
+destdir=$(mktemp -d)
+trap 'rm -rf "$destdir"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+DESTDIR="$destdir" "$cmake_command" --install "$build_dir" --prefix /usr >"$destdir.log" 2>&1 ||
+    { cat "$destdir.log"; rm -f "$destdir.log"; echo "FAIL: cmake --install"; exit 1; }
+rm -f "$destdir.log"
+root=$destdir/usr
+
+expected=(
+    bin/pwisp
+    share/applications/$id.desktop
+    share/doc/pwisp/copyright
+    share/icons/hicolor/128x128/apps/$id.png
+    share/icons/hicolor/16x16/apps/$id.png
+    share/icons/hicolor/256x256/apps/$id.png
+    share/icons/hicolor/32x32/apps/$id.png
+    share/icons/hicolor/48x48/apps/$id.png
+    share/icons/hicolor/64x64/apps/$id.png
+    share/icons/hicolor/scalable/apps/$id.svg
+    share/man/man6/pwisp.6.gz
+    share/metainfo/$id.metainfo.xml
+)
+# Nothing missing and nothing extra: a stray file would end up in the package too.
+installed=$(cd "$destdir" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+wanted=$(printf 'usr/%s\n' "${expected[@]}" | LC_ALL=C sort)
+if [[ "$installed" != "$wanted" ]]; then
+    fail "installed files differ from the expected ones:"
+    diff <(echo "$wanted") <(echo "$installed") | sed -n 's/^[<>]/  &/p' || true
+fi
+[[ -x $root/bin/pwisp ]] || fail "bin/pwisp is not executable"
+
+desktop=$root/share/applications/$id.desktop
+metainfo=$root/share/metainfo/$id.metainfo.xml
+man_page=$root/share/man/man6/pwisp.6.gz
+
+# The files name each other: the entry's command and icon, the metainfo's launchable.
+if [[ -f $desktop ]]; then
+    exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    [[ -e $root/bin/$exec_name ]] || fail "Exec=$exec_name is not an installed program"
+    icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+    [[ -f $root/share/icons/hicolor/scalable/apps/$icon_name.svg ]] || fail "Icon=$icon_name has no icon"
+fi
+if [[ -f $metainfo ]]; then
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo does not launch $id.desktop"
+    grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+fi
+if [[ -f $man_page ]]; then
+    gzip -dc "$man_page" | grep -q "^\.TH PWISP 6 .*\"Pigmento Wisp $version\"" ||
+        fail "the man page is not for version $version"
+fi
+
+skipped=()
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+else
+    skipped+=(desktop-file-validate)
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$destdir/appstream.log" 2>&1 ||
+        { cat "$destdir/appstream.log"; fail "appstreamcli validate"; }
+else
+    skipped+=(appstreamcli)
+fi
+if command -v groff >/dev/null; then
+    # -ww turns on every warning; a clean page prints nothing.
+    warnings=$(gzip -dc "$man_page" | groff -man -ww -z 2>&1)
+    [[ -z $warnings ]] || fail "groff warns about the man page: $warnings"
+else
+    skipped+=(groff)
+fi
+
+[[ ${#skipped[@]} -eq 0 ]] || echo "skipped (not installed): ${skipped[*]}"
+if [[ $failures -ne 0 ]]; then
+    echo "$failures install check(s) failed"
+    exit 1
+fi
+echo "install check: ${#expected[@]} files in place"
