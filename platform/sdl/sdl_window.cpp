@@ -34,7 +34,7 @@ std::string videoProblem()
     }
 #endif
     const std::string error = SDL_GetError();
-    return error.empty() ? std::string("unknown reason") : error;
+    return error.empty() ? std::string("no video driver found a display") : error;
 }
 
 [[noreturn]] void noDisplay(const std::string& what)
@@ -87,6 +87,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
 
     const char* driver = SDL_GetCurrentVideoDriver();
     if (showsNothing(driver)) {
+        // SDL falls back to a driver that draws nowhere when no display answered; say why
+        // unless that driver was asked for by name.
+        if (!environmentHas("SDL_VIDEODRIVER")) {
+            SDL_ClearError();
+            noDisplay("could not open a window (" + videoProblem() + ")");
+        }
         noDisplay(std::string("the \"") + (driver != nullptr ? driver : "none") + "\" video driver shows no window");
     }
 

@@ -1,0 +1,212 @@
+#!/bin/sh
+# The window front end on a real X server: starts Xvfb on a free display, runs window_smoke in
+# each display mode, photographs the screen and checks that a centred 4:3 picture of the
+# expected size and colours is there; then checks that closing (SIGTERM) ends every kind of wait,
+# that a script can quit, and, when xdotool is at hand, that keys reach the game translated.
+#   run_under_xvfb.sh WINDOW_SMOKE WORK_DIR
+# Exit status 0 passed, 1 failed, 77 skipped (no Xvfb).
+set -u
+
+smoke=$1
+work=$2
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIP: Xvfb is not installed"
+    exit 77
+fi
+for tool in xwd convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "FAIL: $tool is not installed"
+        exit 1
+    fi
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A child that has ended stays a zombie until waited for, and kill -0 still finds it: look at
+# its state instead.
+is_running() {
+    [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"
+}
+
+# --- a free display ------------------------------------------------------------------------
+xvfb_pid=
+display=
+number=$((90 + $$ % 100))
+tries=0
+while [ $tries -lt 40 ] && [ -z "$display" ]; do
+    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+        Xvfb ":$number" -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        waited=0
+        while [ $waited -lt 100 ] && is_running "$xvfb_pid" && [ ! -e "/tmp/.X11-unix/X$number" ]; do
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        if is_running "$xvfb_pid" && [ -e "/tmp/.X11-unix/X$number" ]; then
+            display=":$number"
+        else
+            # Another server took the number first; try the next one.
+            kill "$xvfb_pid" 2>/dev/null
+            wait "$xvfb_pid" 2>/dev/null
+            xvfb_pid=
+        fi
+    fi
+    number=$((number + 1))
+    tries=$((tries + 1))
+done
+if [ -z "$display" ]; then
+    echo "FAIL: could not start Xvfb"
+    cat "$work/xvfb.log"
+    exit 1
+fi
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+# No sound card is needed: the front end falls back to silence by itself.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# In a sanitizer build, libdbus and the X and GL modules that SDL unloads at exit leave small
+# blocks behind that LeakSanitizer cannot even name; leaks are looked for in the in-process
+# tests instead.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Waits up to $2 tenths of a second for file $1 to appear.
+wait_for_file() {
+    waited=0
+    while [ ! -s "$1" ] && [ $waited -lt "$2" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -s "$1" ]
+}
+
+# Waits up to $2 tenths of a second for child $1 to end; sets status to its exit status, or to
+# "running" when it has not ended.
+wait_for_exit() {
+    waited=0
+    while is_running "$1" && [ $waited -lt "$2" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if is_running "$1"; then
+        status=running
+    else
+        wait "$1"
+        status=$?
+    fi
+}
+
+# --- the picture, mode by mode ---------------------------------------------------------------
+# mode scale width height colours that must show (as ImageMagick writes them)
+while read -r mode scale width height colours; do
+    name="mode$mode-scale$scale"
+    ready="$work/$name.ready"
+    "$smoke" --mode "$mode" --scale "$scale" --hold 2 --ready "$ready" >"$work/$name.out" 2>&1 &
+    pid=$!
+    if ! wait_for_file "$ready" 150; then
+        fail "$name: no picture within 15 s"
+        cat "$work/$name.out"
+        kill "$pid" 2>/dev/null
+        continue
+    fi
+    sleep 0.3
+    xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
+
+    # The non-black part of the screen is the picture (its frame reaches every edge).
+    geometry=$(convert "$work/$name.png" -trim -format '%w %h %X %Y' info:)
+    set -- $geometry
+    got_w=$1 got_h=$2 got_x=$3 got_y=$4
+    echo "$name: picture ${got_w}x$got_h at $got_x$got_y"
+    dw=$((got_w - width)); dh=$((got_h - height)); aspect=$((3 * got_w - 4 * got_h))
+    [ ${dw#-} -le 2 ] && [ ${dh#-} -le 2 ] || fail "$name: picture ${got_w}x$got_h, expected ${width}x$height"
+    [ ${aspect#-} -le 8 ] || fail "$name: ${got_w}x$got_h is not 4:3"
+    # Nearest-neighbour scaling invents no colours: only the palette's own appear.
+    histogram=$(convert "$work/$name.png" -format %c histogram:info:)
+    for colour in $colours; do
+        echo "$histogram" | grep -q "$colour" || fail "$name: colour $colour missing"
+    done
+    shades=$(echo "$histogram" | wc -l)
+    [ "$shades" -le 16 ] || fail "$name: $shades colours on the screen, a smoothed picture?"
+done <<'CASES'
+12 0 1280 960 #FFFFFF #FFFF55 #AA0000
+9 1 640 480 #FFFFFF #FFFF55 #AA0000
+1 1 640 480 #FFFFFF #55FFFF #FF55FF
+0 1 640 480 #FFFFFF #0000AA
+CASES
+
+# --- every wait ends when the window is closed -----------------------------------------------
+for hold in clock key echo; do
+    ready="$work/term-$hold.ready"
+    "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/term-$hold.out" 2>&1 &
+    pid=$!
+    if ! wait_for_file "$ready" 150; then
+        fail "term-$hold: never ready"
+        kill -9 "$pid" 2>/dev/null
+        continue
+    fi
+    kill -TERM "$pid"
+    # Far less than the 60 s hold: the wait noticed the close.
+    wait_for_exit "$pid" 30
+    if [ "$status" = running ]; then
+        fail "term-$hold: still running 3 s after SIGTERM"
+        kill -9 "$pid" 2>/dev/null
+    elif [ "$status" != 0 ]; then
+        fail "term-$hold: exit status $status"
+        cat "$work/term-$hold.out"
+    fi
+done
+
+# --- a script's quit ends a key wait ---------------------------------------------------------
+"$smoke" --mode 12 --scale 1 --hold-in key --script-quit 0.5 >"$work/script.out" 2>&1 &
+pid=$!
+wait_for_exit "$pid" 100
+[ "$status" = 0 ] || { fail "script quit: status $status"; cat "$work/script.out"; kill -9 "$pid" 2>/dev/null; }
+
+# --- keys from the X server, when xdotool can send them --------------------------------------
+if command -v xdotool >/dev/null 2>&1; then
+    ready="$work/keys.ready"
+    "$smoke" --mode 12 --scale 1 --hold 6 --hold-in echo --ready "$ready" >"$work/keys.out" 2>"$work/keys.err" &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        window=$(xdotool search --sync --name "Pigmento Wisp" | head -n 1)
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        # ? on a shifted key, an arrow, keypad Enter, F12 (mute, not for the game), Alt+Enter
+        # (fullscreen, not for the game), the keypad as arrows with NumLock off, and Escape.
+        xdotool key --delay 50 question Up KP_Enter F12 alt+Return KP_Down Escape
+        sleep 0.5
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "Pigmento Wisp (muted)" ] || fail "keys: title '$title' after F12"
+        xdotool key --delay 50 alt+Return F12
+        sleep 0.5
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "Pigmento Wisp" ] || fail "keys: title '$title' after a second F12"
+    else
+        fail "keys: never ready"
+    fi
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || fail "keys: exit status $status"
+    expected=$(printf 'key 63\nkey 0 72\nkey 13\nkey 0 80\nkey 27')
+    got=$(cat "$work/keys.out")
+    [ "$got" = "$expected" ] || fail "keys: got
+$got
+expected
+$expected"
+else
+    echo "note: xdotool not installed; key delivery not checked"
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed; screenshots in $work"
+    exit 1
+fi
+echo "all window checks passed; screenshots in $work"
