@@ -26,6 +26,7 @@ root=$destdir/usr
 expected=(
     bin/pwisp
     share/applications/$id.desktop
+    share/doc/pwisp/changelog.gz
     share/doc/pwisp/copyright
     share/icons/hicolor/128x128/apps/$id.png
     share/icons/hicolor/16x16/apps/$id.png
@@ -42,7 +43,8 @@ installed=$(cd "$destdir" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL
 wanted=$(printf 'usr/%s\n' "${expected[@]}" | LC_ALL=C sort)
 if [[ "$installed" != "$wanted" ]]; then
     fail "installed files differ from the expected ones:"
-    diff <(echo "$wanted") <(echo "$installed") | sed -n 's/^[<>]/  &/p' || true
+    LC_ALL=C comm -23 <(echo "$wanted") <(echo "$installed") | sed 's/^/  missing: /'
+    LC_ALL=C comm -13 <(echo "$wanted") <(echo "$installed") | sed 's/^/  unexpected: /'
 fi
 [[ -x $root/bin/pwisp ]] || fail "bin/pwisp is not executable"
 
@@ -61,6 +63,10 @@ if [[ -f $metainfo ]]; then
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metainfo does not launch $id.desktop"
     grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+fi
+changelog=$root/share/doc/pwisp/changelog.gz
+if [[ -f $changelog ]]; then
+    gzip -dc "$changelog" | head -n 1 | grep -q "^pwisp ($version) " || fail "the changelog does not start at $version"
 fi
 if [[ -f $man_page ]]; then
     gzip -dc "$man_page" | grep -q "^\.TH PWISP 6 .*\"Pigmento Wisp $version\"" ||
