@@ -1,0 +1,89 @@
+// Child-process running for the fault and determinism tests: fork, change directory, exec, and
+// wait with a bound, so a hang shows up as a failed test rather than a stuck suite.
+#include "run_pwisp.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace pwisp::testing {
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
+                    double timeout_s)
+{
+    const std::filesystem::path outPath = workDir / ".stdout";
+    const std::filesystem::path errPath = workDir / ".stderr";
+    std::vector<std::string> words{PWISP_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || chdir(workDir.c_str()) != 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
+            _exit(127);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    ProgramRun run;
+    int waitStatus = 0;
+    rusage usage{};
+    const auto deadline = started + std::chrono::duration<double>(timeout_s);
+    for (;;) {
+        const pid_t done = wait4(child, &waitStatus, WNOHANG, &usage);
+        if (done == child) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            wait4(child, &waitStatus, 0, &usage);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.status = (!run.timedOut && WIFEXITED(waitStatus)) ? WEXITSTATUS(waitStatus) : -1;
+    run.peakResident_kb = usage.ru_maxrss;
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+} // namespace pwisp::testing
