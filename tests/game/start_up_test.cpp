@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"tail_ega_on_vga", kVga, "ega", 9, 1, {"12 -> ok", "9 -> ok"}},
                       DisplayCase{"tail_both_words", kVga, "EGA CGA", 12, 1.2F, {"12 -> ok"}},
                       DisplayCase{"tail_with_trailing_blank", kVga, "EGA ", 12, 1.2F, {"12 -> ok"}}),
-    [](const ::testing::TestParamInfo<DisplayCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DisplayCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(DisplaySelection, NoProfileAtAllFailsAtTheFirstMarker)
 {

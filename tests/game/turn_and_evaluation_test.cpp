@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvaluationCase{{4, 0, 14, 7}, "4561", 4, 0, 1000, true, "all_right_wins"},
                       EvaluationCase{{7, 7, 7, 7}, "2345", 0, 0, 900, false, "no_common_colour"},
                       EvaluationCase{{1, 2, 4, 0}, "3254", 0, 4, 940, false, "all_colours_wrong_places"}),
-    [](const ::testing::TestParamInfo<EvaluationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EvaluationCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(Evaluation, AnIncompleteColumnIsRefusedWithABeepAndNothingElse)
 {
