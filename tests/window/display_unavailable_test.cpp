@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace pwisp {
@@ -48,6 +49,8 @@ struct NoDisplayCase {
     const char* videoDriver; // nullptr: SDL chooses
     std::string expectedMessage;
 };
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.what; }
 
 class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
