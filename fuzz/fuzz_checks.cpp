@@ -88,9 +88,11 @@ std::string checkMusicString(const std::uint8_t* data, std::size_t size)
             fault = checkEntry(entry);
         }
     };
+    bool failed = false;
     try {
         readMusicString(asText(data, size), state, append);
     } catch (const RunTimeError& error) {
+        failed = true;
         if (error.code() != kIllegalFunctionCall) {
             return "RunTimeError with code " + std::to_string(error.code());
         }
@@ -101,6 +103,12 @@ std::string checkMusicString(const std::uint8_t* data, std::size_t size)
     }
     if (fault.empty()) {
         fault = checkState(state);
+    }
+    // A zero byte can stand neither in a number nor after M, so it always ends up where a
+    // command belongs, and no command starts with it: a string holding one must be refused,
+    // not read as if it ended there.
+    if (fault.empty() && !failed && asText(data, size).find('\0') != std::string_view::npos) {
+        fault = "a string with a zero byte was accepted";
     }
     // Each note gives at most two entries and takes at least one character.
     if (fault.empty() && entryCount > 2 * size) {

@@ -72,7 +72,7 @@ public:
         }
         return c;
     }
-    bool atEnd() { return peek() == '\0'; }
+    bool atEnd() { return peek() == '\0' && pos_ >= text_.size(); }
 
     // The required number of a command, checked against its range; a ";" right after it is
     // part of it.

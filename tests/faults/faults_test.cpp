@@ -224,8 +224,9 @@ TEST_F(WorkDirTest, WaitsSpanningMidnightStillReachTheFirstBoard)
     EXPECT_LT(wrapped, board);
 }
 
-// A held key floods the keyboard: the buffer drops what does not fit, so however many keys
-// come at once the run ends normally and its memory does not grow with them.
+// A held key floods the keyboard: the buffer takes 32 keystrokes and the rest of the burst waits
+// its turn, so however many keys come at once the run ends at the script's quit and its memory
+// stays that of the script text, whatever the game does with the keys.
 TEST_F(WorkDirTest, FloodedKeyboardEndsNormallyInBoundedMemory)
 {
     const auto floodScript = [](int keyCount) {
@@ -254,8 +255,8 @@ TEST_F(WorkDirTest, FloodedKeyboardEndsNormallyInBoundedMemory)
     ASSERT_EQ(few.status, 0) << few.err;
     ASSERT_EQ(flood.status, 0) << flood.err;
     EXPECT_EQ(flood.err, "");
-    // 60000 keys held in the script take about 120 kB; the allowance is for the allocator and
-    // the sanitizers' bookkeeping, far below what a buffer growing with the keys would take.
+    // The parsed script costs about 200 bytes a key under the sanitizers (about 5 MB here); the
+    // allowance leaves room for that and the allocator, not for a backlog that grows as it plays.
     EXPECT_LT(flood.peakResident_kb, few.peakResident_kb + 16 * 1024)
         << "few keys: " << few.peakResident_kb << " kB, flood: " << flood.peakResident_kb << " kB";
 }
