@@ -76,6 +76,10 @@ def make_run(seed, index):
     """The script text and the command-line arguments of run `index` of `seed`."""
     rng = random.Random(seed * 1_000_003 + index)
     lines = ["# random play, seed %d, run %d" % (seed, index)]
+    # The introduction's two waits read one character each, and an extended key is two: a zero
+    # and its scan code. Half the scripts open with extended keys to meet them there.
+    if rng.random() < 0.5:
+        lines.append("key " + " ".join(rng.choice(EXTENDED) for _ in range(rng.randint(1, 3))))
     # A third of the scripts play steadily, mostly whole columns, so that games run to their
     # tenth column and the end of game, its tune and the replay get their share.
     steady = rng.random() < 0.35
