@@ -56,12 +56,7 @@ struct Game {
     }
     std::string text(int row, int column, std::size_t length) const
     {
-        std::string out;
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t code = services.machine().textGrid().at(row, column + static_cast<int>(i));
-            out += code == 0 ? ' ' : static_cast<char>(code);
-        }
-        return out;
+        return gridText(services.machine(), row, column, length);
     }
 
     StillServices services;

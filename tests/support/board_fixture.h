@@ -13,6 +13,17 @@
 
 namespace pwisp::testing {
 
+// The characters of a row from a column on, as last written (blank where nothing was).
+inline std::string gridText(const Machine& machine, int row, int column, std::size_t length)
+{
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t code = machine.textGrid().at(row, column + static_cast<int>(i));
+        text += code == 0 ? ' ' : static_cast<char>(code);
+    }
+    return text;
+}
+
 class BoardFixture {
 public:
     explicit BoardFixture(int profileCode)
@@ -37,15 +48,9 @@ public:
         return frame().at(p.x, p.y);
     }
     int colorAtPixel(PixelPoint p) const { return frame().at(p.x, p.y); }
-    // The characters of a row from a column on, as last written.
     std::string textAt(int row, int column, std::size_t length) const
     {
-        std::string text;
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t code = services.machine().textGrid().at(row, column + static_cast<int>(i));
-            text += code == 0 ? ' ' : static_cast<char>(code);
-        }
-        return text;
+        return gridText(services.machine(), row, column, length);
     }
 
     StillServices services;
