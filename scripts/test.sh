@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
-# whole-program scripts and the real-window run under Xvfb, all in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build with warnings as errors.
+# whole-program scripts and the real-window run under Xvfb, first in the AddressSanitizer +
+# UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build; both with warnings as
+# errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh --for-tests
 jobs=$(nproc)
-cmake --preset ci
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+for preset in ci ci-clang; do
+    echo "== $preset"
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
