@@ -20,9 +20,14 @@ pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
   cp -n "$root/fuzz/corpus/$target/"* "$build/corpus/$target/" 2>/dev/null || true
-  # The fuzzer's own rss limit bounds memory; -timeout catches a hang in one input.
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" \
+  # The fuzzer's own rss limit bounds memory; -timeout catches a hang in one input. Inputs take
+  # milliseconds, so the bound is generous: a stall of the whole machine once passed 10 s.
+  dictionary=()
+  if [ -f "$root/fuzz/$target.dict" ]; then
+    dictionary=(-dict="$root/fuzz/$target.dict")
+  fi
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" "${dictionary[@]}" \
       "$build/corpus/$target" >"$build/$target.log" 2>&1 &
   pids+=($!)
 done
