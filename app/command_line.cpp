@@ -27,6 +27,8 @@ struct RawOptions {
     std::string trace;
     std::string wav;
     int scale = 0;
+    std::string aspect = "on";
+    std::string scaling = "sharp";
 };
 
 constexpr const char* kGameKeys =
@@ -78,6 +80,15 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_option("--scale", raw.scale, "Window size as N times 640x480 (1 to 16)")
         ->type_name("N")
         ->check(CLI::Range(1, 16).description(""));
+    app.add_option("--aspect", raw.aspect,
+                   "on: every picture shown at 4:3 like a CRT (default); off: square pixels, the picture's own shape")
+        ->type_name("on|off")
+        ->check(CLI::IsMember({"on", "off"}).description(""));
+    app.add_option("--scaling", raw.scaling,
+                   "sharp: whole multiples, then a smooth fit to the window (default); nearest: straight to the "
+                   "window; integer: whole multiples only, with black bars")
+        ->type_name("sharp|nearest|integer")
+        ->check(CLI::IsMember({"sharp", "nearest", "integer"}).description(""));
     app.footer(kGameKeys);
 }
 
@@ -104,6 +115,17 @@ AcceptedProfiles profilesFor(const std::string& display)
         return AcceptedProfiles{false, false, false};
     }
     return AcceptedProfiles{true, true, true};
+}
+
+Scaling scalingFor(const std::string& name)
+{
+    if (name == "nearest") {
+        return Scaling::nearest;
+    }
+    if (name == "integer") {
+        return Scaling::integer;
+    }
+    return Scaling::sharp;
 }
 
 std::string joinWords(const std::vector<std::string>& words, std::size_t first)
@@ -190,7 +212,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             }
         }
     } else {
-        for (const char* windowOnly : {"--fullscreen", "--scale"}) {
+        for (const char* windowOnly : {"--fullscreen", "--scale", "--aspect", "--scaling"}) {
             if (app.count(windowOnly) > 0) {
                 reject(std::string(windowOnly) + " is for the window, not --headless");
             }
@@ -210,6 +232,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.mute = raw.mute;
     options.fullscreen = raw.fullscreen;
     options.scale = raw.scale;
+    options.fourByThree = raw.aspect == "on";
+    options.scaling = scalingFor(raw.scaling);
     options.startClock_centiseconds = *parseClock(raw.clock);
     if (app.count("--wav") > 0) {
         options.wavPath = raw.wav;

@@ -11,6 +11,13 @@
 
 namespace pwisp {
 
+// How the window blows the picture up to its rectangle.
+enum class Scaling {
+    sharp,   // whole multiples first, then a smooth fit: crisp, even pixels at any window size
+    nearest, // straight to the rectangle; pixel widths may differ by one
+    integer, // whole multiples only, with black bars round them
+};
+
 struct FrontEndOptions {
     AcceptedProfiles accepted;
     std::string commandTail;          // the words after the options, joined by single blanks
@@ -19,6 +26,8 @@ struct FrontEndOptions {
     // Window only.
     bool fullscreen = false;
     int scale = 0;                    // 0: the largest whole multiple that fits the desktop
+    bool fourByThree = true;          // false: square pixels, the picture's own shape
+    Scaling scaling = Scaling::sharp;
     // Headless only.
     int startClock_centiseconds = 12 * 60 * 60 * 100; // time of day the virtual clock starts at
     std::optional<std::filesystem::path> wavPath;

@@ -56,6 +56,8 @@ WindowSettings windowSettings(const FrontEndOptions& options)
     settings.fullscreen = options.fullscreen;
     settings.scale = options.scale;
     settings.muted = options.mute;
+    settings.fourByThree = options.fourByThree;
+    settings.scaling = options.scaling;
     return settings;
 }
 

@@ -29,6 +29,7 @@ public:
 
     bool muted() const { return audio_.muted(); }
     SdlAudio::Output audioOutput() const { return audio_.output(); }
+    const PresentCounts& presentCounts() const { return window_.counts(); }
 
 protected:
     void withTickHeldOff(const std::function<void()>& action) override;

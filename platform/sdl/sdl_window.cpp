@@ -1,7 +1,8 @@
-// Window, renderer and streaming texture; the picture is converted from colour indices through
-// the machine's palette only when it changed.
+// Window, renderer, streaming texture and the sharp pass's render target; the picture is
+// converted from colour indices through the machine's palette only when it changed.
 #include "platform/sdl/sdl_window.h"
 
+#include "platform/sdl/picture_convert.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/sdl_front_end.h"
 
@@ -59,6 +60,7 @@ bool showsNothing(const char* driver)
 } // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings)
+    : fourByThree_(settings.fourByThree), scaling_(settings.scaling)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string problem = videoProblem();
@@ -137,16 +139,29 @@ void SdlWindow::dropTexture()
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;
     }
+    if (sharp_ != nullptr) {
+        SDL_DestroyTexture(sharp_);
+        sharp_ = nullptr;
+    }
     textureWidth_px_ = 0;
     textureHeight_px_ = 0;
+    sharpWidth_px_ = 0;
+    sharpHeight_px_ = 0;
     uploadedVersion_.reset();
+    sharpVersion_.reset();
 }
 
-void SdlWindow::presentIfChanged(const Machine& machine)
+Presented SdlWindow::presentIfChanged(const Machine& machine)
 {
-    if (redrawWanted_ || uploadedVersion_ != machine.pictureVersion()) {
+    if (uploadedVersion_ != machine.pictureVersion()) {
         present(machine);
+        return Presented::newPicture;
     }
+    if (redrawWanted_) {
+        present(machine);
+        return Presented::samePicture;
+    }
+    return Presented::nothing;
 }
 
 void SdlWindow::uploadPicture(const Machine& machine)
@@ -159,21 +174,10 @@ void SdlWindow::uploadPicture(const Machine& machine)
         if (texture_ == nullptr) {
             return;
         }
-        // Square, sharp pixels however far the picture is stretched.
+        // Each picture pixel is a block of whole screen pixels; any smoothing is the sharp pass's.
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         textureWidth_px_ = frame.width();
         textureHeight_px_ = frame.height();
-    }
-
-    // Every byte value has an entry, so a stray index shows black instead of reading past the end.
-    std::array<Uint32, 256> argb{};
-    const std::array<Rgb, 16> palette = machine.palette();
-    for (std::size_t index = 0; index < palette.size(); ++index) {
-        const Rgb colour = palette[index];
-        argb[index] = 0xFF000000U | (Uint32{colour.r} << 16U) | (Uint32{colour.g} << 8U) | Uint32{colour.b};
-    }
-    for (std::size_t index = palette.size(); index < argb.size(); ++index) {
-        argb[index] = 0xFF000000U;
     }
 
     void* pixels = nullptr;
@@ -181,15 +185,40 @@ void SdlWindow::uploadPicture(const Machine& machine)
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch_bytes) != 0) {
         return;
     }
-    for (int y = 0; y < frame.height(); ++y) {
-        const std::uint8_t* source = frame.row(y);
-        auto* target = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch_bytes);
-        for (int x = 0; x < frame.width(); ++x) {
-            target[x] = argb[source[x]];
-        }
-    }
+    convertToArgb(frame, argbTable(machine.palette()), pixels, pitch_bytes);
     SDL_UnlockTexture(texture_);
     uploadedVersion_ = machine.pictureVersion();
+    ++counts_.uploads;
+}
+
+SDL_Texture* SdlWindow::sharpPicture(int width_px, int height_px)
+{
+    if (sharp_ == nullptr || sharpWidth_px_ != width_px || sharpHeight_px_ != height_px) {
+        if (sharp_ != nullptr) {
+            SDL_DestroyTexture(sharp_);
+        }
+        sharpVersion_.reset();
+        sharp_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_px, height_px)
+                     : nullptr;
+        sharpWidth_px_ = sharp_ != nullptr ? width_px : 0;
+        sharpHeight_px_ = sharp_ != nullptr ? height_px : 0;
+        if (sharp_ == nullptr) {
+            return nullptr;
+        }
+        // The final fit is less than two times either way, so linear filtering only softens
+        // each block's edge by a pixel instead of making some blocks a pixel wider.
+        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    }
+    if (sharpVersion_ != uploadedVersion_) {
+        if (SDL_SetRenderTarget(renderer_, sharp_) != 0) {
+            return nullptr;
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        sharpVersion_ = uploadedVersion_;
+    }
+    return sharp_;
 }
 
 void SdlWindow::present(const Machine& machine)
@@ -197,17 +226,29 @@ void SdlWindow::present(const Machine& machine)
     if (uploadedVersion_ != machine.pictureVersion() || texture_ == nullptr) {
         uploadPicture(machine);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     // The renderer's own size is in real pixels, which on a HiDPI screen exceed the window's.
     int output_w = 0;
     int output_h = 0;
+    SDL_Texture* shown = nullptr;
+    SDL_Rect target{};
     if (texture_ != nullptr && SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) == 0) {
-        const PixelRect rect = fourByThreeRect(output_w, output_h);
-        const SDL_Rect target{rect.x_px, rect.y_px, rect.width_px, rect.height_px};
-        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        const PictureFit fit = fitPicture(output_w, output_h, textureWidth_px_, textureHeight_px_, fourByThree_, scaling_);
+        target = SDL_Rect{fit.rect.x_px, fit.rect.y_px, fit.rect.width_px, fit.rect.height_px};
+        shown = texture_;
+        if (!fit.direct) {
+            // Drawn into its render target before the window's own target is cleared.
+            if (SDL_Texture* sharp = sharpPicture(fit.wholeX * textureWidth_px_, fit.wholeY * textureHeight_px_)) {
+                shown = sharp;
+            }
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (shown != nullptr && target.w > 0 && target.h > 0) {
+        SDL_RenderCopy(renderer_, shown, nullptr, &target);
     }
     SDL_RenderPresent(renderer_);
+    ++counts_.presents;
     redrawWanted_ = false;
 }
 

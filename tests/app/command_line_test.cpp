@@ -24,6 +24,8 @@ TEST(CommandLineTest, DefaultsOpenTheWindowOnEveryProfileAtNoon)
     EXPECT_EQ(options.startClock_centiseconds, 12 * 60 * 60 * 100);
     EXPECT_FALSE(options.mute || options.fullscreen || options.wavPath);
     EXPECT_EQ(options.scale, 0);
+    EXPECT_TRUE(options.fourByThree);
+    EXPECT_EQ(options.scaling, Scaling::sharp);
 }
 
 TEST(CommandLineTest, EachOptionReachesTheFrontEnd)
@@ -64,6 +66,29 @@ TEST(CommandLineTest, DisplayNamesTheAcceptedProfiles)
         EXPECT_EQ(accepted.profile9, display.accepted.profile9) << display.name;
         EXPECT_EQ(accepted.profile1, display.accepted.profile1) << display.name;
     }
+}
+
+struct WindowLookCase {
+    Words arguments;
+    bool fourByThree;
+    Scaling scaling;
+};
+
+TEST(CommandLineTest, AspectAndScalingChooseTheWindowsLook)
+{
+    const std::vector<WindowLookCase> cases{
+        {{"--aspect", "off"}, false, Scaling::sharp},
+        {{"--aspect=on", "--scaling", "nearest"}, true, Scaling::nearest},
+        {{"--scaling", "integer", "--aspect", "off", "cga"}, false, Scaling::integer},
+        {{"--scaling=sharp"}, true, Scaling::sharp},
+    };
+    for (const WindowLookCase& c : cases) {
+        const FrontEndOptions options = parseCommandLine(c.arguments).frontEnd;
+        EXPECT_EQ(options.fourByThree, c.fourByThree) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(options.scaling, c.scaling) << ::testing::PrintToString(c.arguments);
+    }
+    // The words after the options are still the tail, not values of the last option.
+    EXPECT_EQ(parseCommandLine({"--scaling", "integer", "--aspect", "off", "cga"}).frontEnd.commandTail, "CGA");
 }
 
 struct TailCase {
@@ -127,13 +152,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--trace"}, "--trace"}, BadCase{{"--clock", "12:00:00.00"}, "--clock"},
                       BadCase{{"--wav", "a.wav"}, "--wav"},
                       BadCase{{"--headless", "--script", "s", "--scale", "2"}, "--scale"},
-                      BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"}));
+                      BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"},
+                      BadCase{{"--aspect", "4:3"}, "--aspect"}, BadCase{{"--aspect"}, "--aspect"},
+                      BadCase{{"--scaling", "linear"}, "--scaling"}, BadCase{{"--scaling", "Sharp"}, "--scaling"},
+                      BadCase{{"--headless", "--script", "s", "--aspect", "off"}, "--aspect"},
+                      BadCase{{"--headless", "--script", "s", "--scaling", "integer"}, "--scaling"}));
 
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {
     const std::string help = helpText();
     for (const char* shown : {"--help", "--version", "--headless", "--script", "--display", "vga|ega|cga|text",
                               "--clock", "HH:MM:SS.hh", "--trace", "--wav", "--mute", "--fullscreen", "--scale",
+                              "--aspect", "on|off", "--scaling", "sharp|nearest|integer",
                               "Up, Down", "1 ... 6", "Enter", "F1", "?", "Q", "F12", "Alt+Enter", "WORDS"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }

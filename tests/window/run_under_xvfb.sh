@@ -105,11 +105,47 @@ wait_for_exit() {
 }
 
 # --- the picture, mode by mode ---------------------------------------------------------------
-# mode scale width height colours that must show (as ImageMagick writes them)
-while read -r mode scale width height colours; do
-    name="mode$mode-scale$scale"
+# Checks the screenshot $1 (case $2): a picture of $3 x $4 centred on the screen, 4:3 when $5 is
+# 4:3, the colours $7... present, and when $6 is crisp no colour but the palette's.
+check_picture() {
+    shot=$1 name=$2 width=$3 height=$4 shape=$5 crisp=$6
+    shift 6
+    # The non-black part of the screen is the picture (its frame reaches every edge).
+    geometry=$(convert "$shot" -trim -format '%w %h %X %Y' info:)
+    set -- $geometry "$@"
+    got_w=$1 got_h=$2 got_x=$3 got_y=$4
+    shift 4
+    echo "$name: picture ${got_w}x$got_h at $got_x$got_y"
+    dw=$((got_w - width)); dh=$((got_h - height)); aspect=$((3 * got_w - 4 * got_h))
+    [ ${dw#-} -le 2 ] && [ ${dh#-} -le 2 ] || fail "$name: picture ${got_w}x$got_h, expected ${width}x$height"
+    if [ "$shape" = 4:3 ]; then
+        [ ${aspect#-} -le 8 ] || fail "$name: ${got_w}x$got_h is not 4:3"
+    fi
+    histogram=$(convert "$shot" -format %c histogram:info:)
+    for colour in "$@"; do
+        echo "$histogram" | grep -q "$colour" || fail "$name: colour $colour missing"
+    done
+    shades=$(echo "$histogram" | wc -l)
+    if [ "$crisp" = crisp ]; then
+        # Whole multiples with nearest-neighbour pixels invent no colours.
+        [ "$shades" -le 16 ] || fail "$name: $shades colours on the screen, a smoothed picture?"
+    else
+        # The sharp pass blends only along the edges of the picture's pixels: most of the screen
+        # is still the palette's own colours.
+        palette_px=$(echo "$histogram" | sort -rn | head -n 16 | awk -F: '{ n += $1 } END { print n }')
+        all_px=$(echo "$histogram" | awk -F: '{ n += $1 } END { print n }')
+        [ $((palette_px * 100)) -ge $((all_px * 90)) ] ||
+            fail "$name: only $palette_px of $all_px pixels in the 16 main colours: blurred?"
+    fi
+}
+
+# mode scale aspect scaling width height shape crisp colours that must show (as ImageMagick
+# writes them)
+while read -r mode scale aspect scaling width height shape crisp colours; do
+    name="mode$mode-scale$scale-$aspect-$scaling"
     ready="$work/$name.ready"
-    "$smoke" --mode "$mode" --scale "$scale" --hold 2 --ready "$ready" >"$work/$name.out" 2>&1 &
+    "$smoke" --mode "$mode" --scale "$scale" --aspect "$aspect" --scaling "$scaling" --hold 2 --ready "$ready" \
+        --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
     pid=$!
     if ! wait_for_file "$ready" 150; then
         fail "$name: no picture within 15 s"
@@ -121,28 +157,46 @@ while read -r mode scale width height colours; do
     xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
     wait_for_exit "$pid" 150
     [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
-
-    # The non-black part of the screen is the picture (its frame reaches every edge).
-    geometry=$(convert "$work/$name.png" -trim -format '%w %h %X %Y' info:)
-    set -- $geometry
-    got_w=$1 got_h=$2 got_x=$3 got_y=$4
-    echo "$name: picture ${got_w}x$got_h at $got_x$got_y"
-    dw=$((got_w - width)); dh=$((got_h - height)); aspect=$((3 * got_w - 4 * got_h))
-    [ ${dw#-} -le 2 ] && [ ${dh#-} -le 2 ] || fail "$name: picture ${got_w}x$got_h, expected ${width}x$height"
-    [ ${aspect#-} -le 8 ] || fail "$name: ${got_w}x$got_h is not 4:3"
-    # Nearest-neighbour scaling invents no colours: only the palette's own appear.
-    histogram=$(convert "$work/$name.png" -format %c histogram:info:)
-    for colour in $colours; do
-        echo "$histogram" | grep -q "$colour" || fail "$name: colour $colour missing"
-    done
-    shades=$(echo "$histogram" | wc -l)
-    [ "$shades" -le 16 ] || fail "$name: $shades colours on the screen, a smoothed picture?"
+    check_picture "$work/$name.png" "$name" "$width" "$height" "$shape" "$crisp" $colours
+    # Two seconds of spinning on the clock with the picture unchanged: it went to the texture
+    # once, and the frame was not shown again and again.
+    read -r _ presents _ uploads <"$work/$name.counts"
+    [ "$uploads" = 1 ] || fail "$name: the unchanged picture was uploaded $uploads times"
+    [ "$presents" -le 5 ] || fail "$name: the unchanged picture was presented $presents times"
 done <<'CASES'
-12 0 1280 960 #FFFFFF #FFFF55 #AA0000
-9 1 640 480 #FFFFFF #FFFF55 #AA0000
-1 1 640 480 #FFFFFF #55FFFF #FF55FF
-0 1 640 480 #FFFFFF #0000AA
+12 0 on sharp 1280 960 4:3 crisp #FFFFFF #FFFF55 #AA0000
+9 1 on sharp 640 480 4:3 smooth #FFFFFF #FFFF55 #AA0000
+9 1 on nearest 640 480 4:3 crisp #FFFFFF #FFFF55 #AA0000
+9 2 on integer 1280 700 any crisp #FFFFFF #FFFF55 #AA0000
+9 2 off sharp 1280 700 any crisp #FFFFFF #FFFF55 #AA0000
+1 1 on nearest 640 480 4:3 crisp #FFFFFF #55FFFF #FF55FF
+1 2 on integer 960 800 any crisp #FFFFFF #55FFFF #FF55FF
+1 2 on sharp 1280 960 4:3 smooth #FFFFFF #55FFFF #FF55FF
+0 1 on sharp 640 480 4:3 smooth #FFFFFF #0000AA
+0 2 off nearest 1280 800 any crisp #FFFFFF #0000AA
 CASES
+
+# --- a window resized to an odd size ---------------------------------------------------------
+if command -v xdotool >/dev/null 2>&1; then
+    name=resized-1001x757
+    ready="$work/$name.ready"
+    "$smoke" --mode 9 --scale 1 --hold 4 --ready "$ready" >"$work/$name.out" 2>&1 &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        window=$(xdotool search --sync --name "Pigmento Wisp" | head -n 1)
+        # To the top-left corner first: at its centred place the bigger window would leave the screen.
+        xdotool windowmove "$window" 0 0
+        xdotool windowsize "$window" 1001 757
+        sleep 0.5
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        # 1001 wide, 751 high: the 4:3 rectangle inside 1001x757.
+        check_picture "$work/$name.png" "$name" 1001 751 4:3 smooth "#FFFFFF" "#FFFF55" "#AA0000"
+    else
+        fail "$name: never ready"
+    fi
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+fi
 
 # --- every wait ends when the window is closed -----------------------------------------------
 for hold in clock key echo; do

@@ -2,11 +2,15 @@
 // it, holds for a while (spinning on the clock, waiting for a key, or echoing keys) and exits.
 //   window_smoke [--mode 0|12|9|1] [--scale N] [--hold SECONDS] [--ready FILE]
 //                [--hold-in clock|key|echo] [--script-quit SECONDS]
+//                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
+// --counts writes "presents N uploads M" at the end: how often a frame was shown and how often
+// the picture went to the texture.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "platform/front_end_options.h"
 #include "platform/run_time_error.h"
 #include "platform/script.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/sdl_services.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +30,24 @@ struct Settings {
     std::string readyPath;
     std::string holdIn = "clock";
     double scriptQuit_s = -1.0;
+    bool fourByThree = true;
+    pwisp::Scaling scaling = pwisp::Scaling::sharp;
+    std::string countsPath;
 };
+
+pwisp::Scaling scalingNamed(const std::string& name)
+{
+    if (name == "sharp") {
+        return pwisp::Scaling::sharp;
+    }
+    if (name == "nearest") {
+        return pwisp::Scaling::nearest;
+    }
+    if (name == "integer") {
+        return pwisp::Scaling::integer;
+    }
+    throw std::invalid_argument("unknown scaling " + name);
+}
 
 Settings parse(int argc, char** argv)
 {
@@ -46,6 +67,12 @@ Settings parse(int argc, char** argv)
             settings.holdIn = value;
         } else if (name == "--script-quit") {
             settings.scriptQuit_s = std::stod(value);
+        } else if (name == "--aspect") {
+            settings.fourByThree = value != "off";
+        } else if (name == "--scaling") {
+            settings.scaling = scalingNamed(value);
+        } else if (name == "--counts") {
+            settings.countsPath = value;
         } else {
             throw std::invalid_argument("unknown option " + std::string(name));
         }
@@ -132,6 +159,8 @@ int main(int argc, char** argv)
         const Settings settings = parse(argc, argv);
         pwisp::FrontEndOptions options;
         options.scale = settings.scale;
+        options.fourByThree = settings.fourByThree;
+        options.scaling = settings.scaling;
         if (settings.scriptQuit_s >= 0.0) {
             options.script = pwisp::parseScript("wait " + std::to_string(settings.scriptQuit_s) + "\nquit\n", "smoke");
         }
@@ -141,6 +170,10 @@ int main(int argc, char** argv)
         services->pollKey();
         signalReady(settings.readyPath);
         hold(*services, settings);
+        if (!settings.countsPath.empty()) {
+            const pwisp::PresentCounts counts = dynamic_cast<pwisp::SdlServices&>(*services).presentCounts();
+            std::ofstream(settings.countsPath) << "presents " << counts.presents << " uploads " << counts.uploads << '\n';
+        }
         return 0;
     } catch (const pwisp::DisplayUnavailable& problem) {
         std::cerr << "window_smoke: " << problem.what() << '\n';
