@@ -49,10 +49,13 @@ for target in "${targets[@]}"; do
   peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")"
   cov="$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")"
   ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")"
-  corpus="$(find "$build/corpus/$target" -type f | wc -l)"
+  # libFuzzer's own count of the inputs it keeps; the directory also holds the larger inputs
+  # that reductions replaced.
+  corpus="$(sed -n 's/.* corp: \([0-9]*\)\/.*/\1/p' <<<"$last")"
+  files="$(find "$build/corpus/$target" -type f | wc -l)"
   crashes="$(find "$build/artifacts/$target" -type f | wc -l)"
-  printf '%s: %s execs (%s/s), coverage %s edges, %s features, corpus %s files, peak rss %s MB, %s crash inputs\n' \
-      "$target" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "${peak:-?}" "$crashes"
+  printf '%s: %s execs (%s/s), coverage %s edges, %s features, corpus %s inputs (%s files), peak rss %s MB, %s crash inputs\n' \
+      "$target" "${execs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}" "${corpus:-?}" "$files" "${peak:-?}" "$crashes"
 done
 if [ "$status" -ne 0 ]; then
   echo "a fuzzer stopped with a finding: see build/fuzz/*.log and build/fuzz/artifacts/" >&2
