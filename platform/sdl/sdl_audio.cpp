@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,9 +15,17 @@ namespace pwisp {
 namespace {
 
 // 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick. The dummy
-// driver sleeps a whole number of milliseconds per buffer, so it gets exactly 10 ms worth.
+// driver sounds nothing and sleeps a whole number of milliseconds per buffer, so it gets exactly
+// 50 ms worth: each of its wake-ups costs far more than the silence it renders, and the game
+// sees the music move on within 50 ms, which is all its waits need.
 constexpr int kDeviceBufferFrames = 512;
-constexpr int kDummyBufferFrames = 480;
+constexpr int kDummyBufferFrames = 2400;
+
+bool dummyDriver()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr && std::strcmp(driver, "dummy") == 0;
+}
 constexpr std::size_t kGameThreadChunkFrames = 480;
 // After a long stall (a debugger, a suspended process) the game thread does not race through
 // the missed ticks: it catches up at most this much.
@@ -23,12 +33,13 @@ constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
 
 } // namespace
 
-SdlAudio::SdlAudio(MusicPlayer& player, bool muted) : player_(player), muted_(muted)
+SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
+    : player_(player), times_(times), muted_(muted)
 {
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         subsystemUp_ = true;
-        if (openDevice(kDeviceBufferFrames)) {
+        if (openDevice(dummyDriver() ? kDummyBufferFrames : kDeviceBufferFrames)) {
             output_ = Output::device;
             return;
         }
@@ -101,7 +112,27 @@ void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
     const auto samples = static_cast<std::size_t>(length_bytes) / sizeof(std::int16_t);
     // SDL hands out a buffer aligned for the format it was opened with (16-bit samples).
     std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream), samples);
-    self->synth_.render(self->player_, out, self->muted_.load(std::memory_order_relaxed));
+    const std::int64_t start_ns = self->times_ != nullptr ? TimingLog::now_ns() : 0;
+    self->fill(out);
+    if (self->times_ != nullptr) {
+        const auto buffer_ns = static_cast<std::uint64_t>(samples) * 1'000'000'000U / kSampleRate_hz;
+        self->times_->record(start_ns, TimingLog::now_ns(), buffer_ns);
+    }
+}
+
+void SdlAudio::fill(std::span<std::int16_t> out)
+{
+    // Called with the device lock held, so the player cannot start between the test and the
+    // fill. An idle player's ticks change nothing, and the tick that follows its next start lands
+    // within one tick period of it either way, so a silent block need not tick it.
+    if (quiet_ && !player_.running()) {
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+        return;
+    }
+    synth_.render(player_, out, muted_.load(std::memory_order_relaxed));
+    // Quiet once the player is idle and a whole block came out silent: the fade and the tail of
+    // the last band-limited edge are then behind.
+    quiet_ = !player_.running() && std::all_of(out.begin(), out.end(), [](std::int16_t sample) { return sample == 0; });
 }
 
 void SdlAudio::withTickHeldOff(const std::function<void()>& action)

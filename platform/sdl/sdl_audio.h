@@ -3,6 +3,7 @@
 // that fails, from the game thread by elapsed real time.
 #pragma once
 
+#include "platform/sdl/timing_log.h"
 #include "platform/speaker_synth.h"
 #include "present/music/music_player.h"
 
@@ -12,14 +13,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace pwisp {
 
 class SdlAudio {
 public:
-    // Brings up the audio subsystem on its own; never throws for want of a device.
-    SdlAudio(MusicPlayer& player, bool muted);
+    // Brings up the audio subsystem on its own; never throws for want of a device. With times
+    // set, every callback records how long it took.
+    SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times = nullptr);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -41,10 +44,14 @@ public:
 
 private:
     static void callback(void* userdata, Uint8* stream, int length_bytes);
+    // One buffer of sound: rendered while the player plays or a tone dies away, else zeros.
+    void fill(std::span<std::int16_t> out);
     bool openDevice(int bufferFrames);
 
     MusicPlayer& player_;
+    AudioCallbackTimes* times_ = nullptr;
     SpeakerSynth synth_;
+    bool quiet_ = false; // the audio thread's own: the speaker has fallen silent and stays so
     std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
     bool subsystemUp_ = false;

@@ -15,9 +15,13 @@ namespace pwisp {
 
 namespace {
 
-// An empty poll waits this long for an event: an idle key loop sleeps nearly all the time, and
-// a key still shows on the screen well within one display frame.
-constexpr int kEmptyPollWait_ms = 5;
+// An empty poll waits up to about one display frame for an event: a key or any other event
+// wakes it at once (SDL waits on the X connection itself), so an idle key loop wakes some 60
+// times a second instead of spinning, and a key is not held back at all.
+constexpr int kEmptyPollWait_ms = 50;
+// Without any audio device the game thread renders the sound itself, so its waits stay short
+// while music plays.
+constexpr int kGameThreadAudioWait_ms = 5;
 // Longest sleep of any wait; closing the window wakes it at once anyway, and a signal is noticed
 // at the next wake-up.
 constexpr int kLongestWait_ms = 100;
@@ -68,10 +72,16 @@ SdlServices::SdlSession::~SdlSession() { SDL_Quit(); }
 SdlServices::SdlServices(const FrontEndOptions& options)
     : MachineServices(options.accepted, options.commandTail),
       window_(windowSettings(options)),
-      audio_(player(), options.mute)
+      audio_(player(), options.mute, timing_ ? &timing_->audio() : nullptr)
 {
     if (options.script) {
         script_.emplace(*options.script, machine(), keyboard());
+    }
+    if (timing_) {
+        int width_px = 0;
+        int height_px = 0;
+        window_.outputSize(width_px, height_px);
+        timing_->renderer(window_.rendererName(), width_px, height_px);
     }
 }
 
@@ -112,6 +122,9 @@ void SdlServices::pumpEvents()
             window_.requestRedraw();
             break;
         case SDL_KEYDOWN: {
+            if (timing_ && event.key.repeat == 0) {
+                timing_->keyEvent(static_cast<int>(event.key.keysym.scancode));
+            }
             const KeyDown down = translateKeyDown(event.key.keysym, event.key.repeat != 0);
             switch (down.action) {
             case KeyAction::deliver:
@@ -155,6 +168,14 @@ void SdlServices::attend(ScriptPoint point)
     present();
 }
 
+void SdlServices::present()
+{
+    const Presented presented = window_.presentIfChanged(machine());
+    if (timing_ && presented != Presented::nothing) {
+        timing_->presented(presented == Presented::newPicture);
+    }
+}
+
 void SdlServices::idle(int timeout_ms)
 {
     // Events stay queued for the next pump; only the waiting matters here.
@@ -170,7 +191,8 @@ std::string SdlServices::pollKey()
     }
     // The game's key loop polls without pause; sleeping here a little at a time keeps it off
     // the CPU, and the key that ends the sleep is read in this same call.
-    idle(kEmptyPollWait_ms);
+    const bool driving = player().running() && audio_.output() == SdlAudio::Output::gameThread;
+    idle(driving ? kGameThreadAudioWait_ms : kEmptyPollWait_ms);
     attend(ScriptPoint::keyPoll);
     return keyboard().pollKey();
 }
@@ -190,7 +212,7 @@ std::string SdlServices::waitKey()
             }
         }
         if (player().running() && audio_.output() == SdlAudio::Output::gameThread) {
-            timeout_ms = std::min(timeout_ms, kEmptyPollWait_ms);
+            timeout_ms = std::min(timeout_ms, kGameThreadAudioWait_ms);
         }
         idle(timeout_ms);
     }

@@ -7,6 +7,7 @@
 #include "platform/script_runner.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/timing_log.h"
 
 #include <chrono>
 #include <functional>
@@ -49,11 +50,13 @@ private:
     void stepScript(ScriptPoint point);
     // Events, script and picture: what every service call that may wait does first.
     void attend(ScriptPoint point);
-    void present() { window_.presentIfChanged(machine()); }
+    void present();
     // Gives the CPU away until an event arrives or timeout_ms passes.
     void idle(int timeout_ms);
     double runTime_s() const;
 
+    // First in, last out: the audio callback writes to it until the device is closed.
+    std::unique_ptr<TimingLog> timing_ = TimingLog::fromEnvironment();
     SdlSession session_;
     SdlWindow window_;
     SdlAudio audio_;

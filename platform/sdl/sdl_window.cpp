@@ -252,6 +252,20 @@ void SdlWindow::present(const Machine& machine)
     redrawWanted_ = false;
 }
 
+const char* SdlWindow::rendererName() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : nullptr;
+}
+
+void SdlWindow::outputSize(int& width_px, int& height_px) const
+{
+    if (SDL_GetRendererOutputSize(renderer_, &width_px, &height_px) != 0) {
+        width_px = 0;
+        height_px = 0;
+    }
+}
+
 void SdlWindow::toggleFullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -50,6 +50,9 @@ public:
     void showMuted(bool muted);
 
     const PresentCounts& counts() const { return counts_; }
+    // The renderer's name ("opengl", "software", ...) and the output size now.
+    const char* rendererName() const;
+    void outputSize(int& width_px, int& height_px) const;
 
 private:
     void present(const Machine& machine);

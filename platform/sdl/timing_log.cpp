@@ -1,0 +1,91 @@
+// The window front end's timing log: one line per key event and per present, and a summary of
+// the audio callback at the end.
+#include "platform/sdl/timing_log.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace pwisp {
+
+namespace {
+
+void raiseTo(std::atomic<std::uint64_t>& most, std::uint64_t value)
+{
+    std::uint64_t seen = most.load(std::memory_order_relaxed);
+    while (value > seen && !most.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+}
+
+} // namespace
+
+void AudioCallbackTimes::record(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t bufferDuration_ns)
+{
+    const auto took_ns = static_cast<std::uint64_t>(end_ns - start_ns);
+    callbacks.fetch_add(1, std::memory_order_relaxed);
+    total_ns.fetch_add(took_ns, std::memory_order_relaxed);
+    raiseTo(longest_ns, took_ns);
+    budget_ns.store(bufferDuration_ns, std::memory_order_relaxed);
+    if (took_ns > bufferDuration_ns) {
+        overBudget.fetch_add(1, std::memory_order_relaxed);
+    }
+    const std::int64_t previous = lastStart_ns.exchange(start_ns, std::memory_order_relaxed);
+    if (previous >= 0) {
+        raiseTo(longestGap_ns, static_cast<std::uint64_t>(start_ns - previous));
+    }
+}
+
+std::unique_ptr<TimingLog> TimingLog::fromEnvironment()
+{
+    const char* path = std::getenv("PWISP_TIMING_LOG");
+    if (path == nullptr || path[0] == '\0') {
+        return nullptr;
+    }
+    auto log = std::make_unique<TimingLog>(path);
+    if (!log->good()) {
+        std::fprintf(stderr, "pwisp: %s: cannot write the timing log\n", path);
+        return nullptr;
+    }
+    return log;
+}
+
+TimingLog::TimingLog(const std::string& path) : out_(path, std::ios::trunc) {}
+
+TimingLog::~TimingLog()
+{
+    const auto us = [](std::uint64_t ns) { return ns / 1000; };
+    out_ << "audio callbacks " << audio_.callbacks.load() << " total_us " << us(audio_.total_ns.load())
+         << " longest_us " << us(audio_.longest_ns.load()) << " buffer_us " << us(audio_.budget_ns.load())
+         << " over_budget " << audio_.overBudget.load() << " longest_gap_us " << us(audio_.longestGap_ns.load())
+         << '\n';
+    out_ << "presents new " << presentsNew_ << " same " << presentsSame_ << '\n';
+}
+
+std::int64_t TimingLog::now_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t TimingLog::sinceStart_us() const
+{
+    return (now_ns() - start_ns_) / 1000;
+}
+
+void TimingLog::renderer(const char* name, int outputWidth_px, int outputHeight_px)
+{
+    out_ << "renderer " << (name != nullptr ? name : "unknown") << ' ' << outputWidth_px << 'x' << outputHeight_px
+         << '\n';
+}
+
+void TimingLog::keyEvent(int scancode)
+{
+    out_ << "key " << sinceStart_us() << ' ' << scancode << '\n';
+}
+
+void TimingLog::presented(bool newPicture)
+{
+    out_ << "present " << sinceStart_us() << (newPicture ? " new\n" : " same\n");
+    ++(newPicture ? presentsNew_ : presentsSame_);
+}
+
+} // namespace pwisp

@@ -1,0 +1,63 @@
+// Timestamps for measuring the window front end from inside: when key events arrive, when
+// frames are presented, and how long each audio callback takes against its buffer's duration.
+// Made only when PWISP_TIMING_LOG names a file; scripts/measure-latency.sh reads it.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace pwisp {
+
+// What the audio callback records; lock-free, written by the audio thread only.
+struct AudioCallbackTimes {
+    std::atomic<std::uint64_t> callbacks{0};
+    std::atomic<std::uint64_t> longest_ns{0};
+    std::atomic<std::uint64_t> total_ns{0};
+    // Callbacks that took longer than the sound their buffer holds: the device would run dry.
+    std::atomic<std::uint64_t> overBudget{0};
+    // The longest time between the starts of two callbacks, against the buffer's duration.
+    std::atomic<std::uint64_t> longestGap_ns{0};
+    std::atomic<std::uint64_t> budget_ns{0};
+    std::atomic<std::int64_t> lastStart_ns{-1};
+
+    void record(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t bufferDuration_ns);
+};
+
+class TimingLog {
+public:
+    // Null when PWISP_TIMING_LOG is unset or empty; a file that cannot be written is reported
+    // on standard error and the program runs on unmeasured.
+    static std::unique_ptr<TimingLog> fromEnvironment();
+    explicit TimingLog(const std::string& path);
+    // Writes the audio summary and the present counts.
+    ~TimingLog();
+    TimingLog(const TimingLog&) = delete;
+    TimingLog& operator=(const TimingLog&) = delete;
+
+    bool good() const { return static_cast<bool>(out_); }
+    // Which SDL renderer shows the picture, and the window's output size ("renderer <name> WxH").
+    void renderer(const char* name, int outputWidth_px, int outputHeight_px);
+    // A key press came out of SDL's queue ("key <us> <sdl scancode>").
+    void keyEvent(int scancode);
+    // A frame went to the screen with a new picture or the same one ("present <us> new|same").
+    void presented(bool newPicture);
+    AudioCallbackTimes& audio() { return audio_; }
+
+    // Nanoseconds on the steady clock, shared by every line and by the audio thread.
+    static std::int64_t now_ns();
+
+private:
+    std::int64_t sinceStart_us() const;
+
+    std::ofstream out_;
+    std::int64_t start_ns_ = now_ns();
+    AudioCallbackTimes audio_;
+    std::uint64_t presentsNew_ = 0;
+    std::uint64_t presentsSame_ = 0;
+};
+
+} // namespace pwisp
