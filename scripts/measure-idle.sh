@@ -73,8 +73,10 @@ pid=$!
 wait_for_file "$work/board.mark" 150 || { echo "board: never reached" >&2; exit 1; }
 sleep 1
 measure_stretch "$pid" "$seconds"
+peak_kb=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status")
 stop "$pid"
 report board-keys
+echo "window run: max RSS $peak_kb kB"
 fi
 
 # --- the end message: games lost one after another ------------------------------------------
