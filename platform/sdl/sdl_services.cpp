@@ -116,11 +116,6 @@ void SdlServices::pumpEvents()
                 break;
             }
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            window_.dropTexture();
-            window_.requestRedraw();
-            break;
         case SDL_KEYDOWN: {
             if (timing_ && event.key.repeat == 0) {
                 timing_->keyEvent(static_cast<int>(event.key.keysym.scancode));

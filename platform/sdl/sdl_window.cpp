@@ -1,5 +1,5 @@
-// Window, renderer, streaming texture and the sharp pass's render target; the picture is
-// converted from colour indices through the machine's palette only when it changed.
+// The window and its own surface: the picture is converted through the palette and scaled on the
+// CPU, and only the rectangles whose rows changed since the last present are sent to the screen.
 #include "platform/sdl/sdl_window.h"
 
 #include "platform/sdl/picture_convert.h"
@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -57,11 +58,52 @@ bool showsNothing(const char* driver)
     return false;
 }
 
+// Changed rows this close together go out as one rectangle: fewer, larger rectangles cost the
+// display less than many thin ones, and redrawing a few unchanged rows is cheap.
+constexpr int kJoinGap_rows = 4;
+
+bool isXrgb8888(const SDL_PixelFormat& format)
+{
+    return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000U && format.Gmask == 0x0000FF00U &&
+           format.Bmask == 0x000000FFU;
+}
+
+// Holds a surface locked for writing while it lives, where the surface needs that at all.
+class SurfaceLock {
+public:
+    explicit SurfaceLock(SDL_Surface* surface)
+        : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr)
+    {
+        if (surface_ != nullptr && SDL_LockSurface(surface_) != 0) {
+            surface_ = nullptr;
+            failed_ = true;
+        }
+    }
+    ~SurfaceLock()
+    {
+        if (surface_ != nullptr) {
+            SDL_UnlockSurface(surface_);
+        }
+    }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+    bool failed() const { return failed_; }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    bool failed_ = false;
+};
+
 } // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings)
     : fourByThree_(settings.fourByThree), scaling_(settings.scaling)
 {
+    // The window surface stays in memory and goes to the screen a rectangle at a time. Left to
+    // itself SDL would put it on a GPU texture and redraw the whole window for every change, which
+    // on a software rasteriser (Mesa's llvmpipe, as under Xvfb) costs tens of milliseconds a
+    // frame. SDL_FRAMEBUFFER_ACCELERATION=1 in the environment still asks for the texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string problem = videoProblem();
         noDisplay("could not open a window (" + problem + ")");
@@ -74,10 +116,6 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
         {
             if (!armed) {
                 return;
-            }
-            if (self->renderer_ != nullptr) {
-                SDL_DestroyRenderer(self->renderer_);
-                self->renderer_ = nullptr;
             }
             if (self->window_ != nullptr) {
                 SDL_DestroyWindow(self->window_);
@@ -113,11 +151,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
         noDisplay(std::string("could not open a window (") + SDL_GetError() + ")");
     }
     SDL_SetWindowMinimumSize(window_, kBaseWindowWidth_px / 2, kBaseWindowHeight_px / 2);
-
-    // No vsync: presents happen only when the picture changed, and a vsync wait could block
-    // for good on a hidden window with some drivers.
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
+    if (SDL_GetWindowSurface(window_) == nullptr) {
         noDisplay(std::string("could not draw in the window (") + SDL_GetError() + ")");
     }
     SDL_StartTextInput();
@@ -127,143 +161,198 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
 SdlWindow::~SdlWindow()
 {
     SDL_StopTextInput();
-    dropTexture();
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void SdlWindow::dropTexture()
-{
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (sharp_ != nullptr) {
-        SDL_DestroyTexture(sharp_);
-        sharp_ = nullptr;
-    }
-    textureWidth_px_ = 0;
-    textureHeight_px_ = 0;
-    sharpWidth_px_ = 0;
-    sharpHeight_px_ = 0;
-    uploadedVersion_.reset();
-    sharpVersion_.reset();
-}
-
 Presented SdlWindow::presentIfChanged(const Machine& machine)
 {
-    if (uploadedVersion_ != machine.pictureVersion()) {
-        present(machine);
-        return Presented::newPicture;
+    if (shownVersion_ == machine.pictureVersion() && !redrawWanted_) {
+        return Presented::nothing;
     }
-    if (redrawWanted_) {
-        present(machine);
-        return Presented::samePicture;
+    // Asked for every time: after a resize SDL has a new surface of the new size.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format == nullptr) {
+        return Presented::nothing;
     }
-    return Presented::nothing;
+    return present(machine, surface);
 }
 
-void SdlWindow::uploadPicture(const Machine& machine)
+Presented SdlWindow::present(const Machine& machine, SDL_Surface* surface)
 {
     const FrameBuffer& frame = machine.frame();
-    if (texture_ == nullptr || textureWidth_px_ != frame.width() || textureHeight_px_ != frame.height()) {
-        dropTexture();
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                     frame.height());
-        if (texture_ == nullptr) {
+    const bool newPicture = shownVersion_ != machine.pictureVersion();
+    // A palette change (the four-colour screen's background) recolours the picture without
+    // touching one index, so the palette is compared as well as the rows.
+    const bool full = redrawWanted_ || !shownVersion_ || surface != surface_ || surface->w != surfaceWidth_px_ ||
+                      surface->h != surfaceHeight_px_ || surface->format->format != surfaceFormat_ ||
+                      frame.width() != shownFrame_.width() || frame.height() != shownFrame_.height() ||
+                      machine.palette() != shownPalette_;
+    shownVersion_ = machine.pictureVersion();
+    if (full) {
+        redrawAll(machine, surface);
+        redrawWanted_ = false;
+        ++counts_.presents;
+        ++counts_.fullRedraws;
+        if (newPicture) {
+            ++counts_.uploads;
+        }
+        return newPicture ? Presented::newPicture : Presented::samePicture;
+    }
+
+    const std::vector<ChangedBlock> blocks = takeChangedRows(frame);
+    if (blocks.empty()) {
+        // Drawn again exactly as it was: no pixels go out, but from now on the screen shows
+        // this version (a key that changed nothing visible is on the screen at once).
+        return Presented::newPicture;
+    }
+    rects_.clear();
+    {
+        const SurfaceLock lock(surface);
+        if (lock.failed()) {
+            redrawWanted_ = true;
+            return Presented::nothing;
+        }
+        for (const ChangedBlock& block : blocks) {
+            const OutputSpan rows = outputSpan(maps_.down, block.firstRow, block.lastRow);
+            const OutputSpan columns = outputSpan(maps_.across, block.firstColumn, block.lastColumn);
+            if (rows.begin == rows.end || columns.begin == columns.end) {
+                continue;
+            }
+            drawBlock(surface, rows.begin, rows.end, columns.begin, columns.end);
+            rects_.push_back(SDL_Rect{fit_.rect.x_px + columns.begin, fit_.rect.y_px + rows.begin,
+                                      columns.end - columns.begin, rows.end - rows.begin});
+        }
+    }
+    if (rects_.empty()) {
+        return Presented::nothing;
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    ++counts_.presents;
+    ++counts_.uploads;
+    ++counts_.partialPresents;
+    for (const SDL_Rect& rect : rects_) {
+        counts_.partialArea_px += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
+    }
+    return Presented::newPicture;
+}
+
+void SdlWindow::redrawAll(const Machine& machine, SDL_Surface* surface)
+{
+    const FrameBuffer& frame = machine.frame();
+    surface_ = surface;
+    surfaceWidth_px_ = surface->w;
+    surfaceHeight_px_ = surface->h;
+    surfaceFormat_ = surface->format->format;
+    shownFrame_ = frame;
+    shownPalette_ = machine.palette();
+    xrgbOfIndex_ = argbTable(shownPalette_);
+    shownXrgb_.resize(static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()));
+    for (int row = 0; row < frame.height(); ++row) {
+        convertRow(frame, row);
+    }
+
+    const PictureFit fit = fitPicture(surface->w, surface->h, frame.width(), frame.height(), fourByThree_, scaling_);
+    if (fit != fit_ || maps_.across.output_px() != fit.rect.width_px || maps_.down.output_px() != fit.rect.height_px ||
+        mapsWidth_px_ != frame.width() || mapsHeight_px_ != frame.height()) {
+        fit_ = fit;
+        maps_ = scaleMaps(fit, frame.width(), frame.height(), scaling_);
+        mapsWidth_px_ = frame.width();
+        mapsHeight_px_ = frame.height();
+    }
+    {
+        const SurfaceLock lock(surface);
+        if (lock.failed()) {
+            redrawWanted_ = true;
             return;
         }
-        // Each picture pixel is a block of whole screen pixels; any smoothing is the sharp pass's.
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-        textureWidth_px_ = frame.width();
-        textureHeight_px_ = frame.height();
+        // The bars beside the picture are black; the picture's rectangle is drawn over them.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        drawBlock(surface, 0, fit_.rect.height_px, 0, fit_.rect.width_px);
     }
+    SDL_UpdateWindowSurface(window_);
+}
 
-    void* pixels = nullptr;
-    int pitch_bytes = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch_bytes) != 0) {
+std::vector<SdlWindow::ChangedBlock> SdlWindow::takeChangedRows(const FrameBuffer& frame)
+{
+    std::vector<ChangedBlock> blocks;
+    const auto width = static_cast<std::size_t>(frame.width());
+    for (int row = 0; row < frame.height(); ++row) {
+        const std::uint8_t* now = frame.row(row);
+        std::uint8_t* shown = shownFrame_.row(row);
+        if (std::memcmp(now, shown, width) == 0) {
+            continue;
+        }
+        std::size_t left = 0;
+        while (now[left] == shown[left]) {
+            ++left;
+        }
+        std::size_t right = width - 1;
+        while (now[right] == shown[right]) {
+            --right;
+        }
+        std::memcpy(shown, now, width);
+        convertRow(frame, row);
+        const int first = static_cast<int>(left);
+        const int last = static_cast<int>(right);
+        if (!blocks.empty() && row - blocks.back().lastRow <= kJoinGap_rows) {
+            ChangedBlock& block = blocks.back();
+            block.lastRow = row;
+            block.firstColumn = std::min(block.firstColumn, first);
+            block.lastColumn = std::max(block.lastColumn, last);
+        } else {
+            blocks.push_back(ChangedBlock{row, row, first, last});
+        }
+    }
+    return blocks;
+}
+
+void SdlWindow::convertRow(const FrameBuffer& frame, int row)
+{
+    const auto width = static_cast<std::size_t>(frame.width());
+    const std::uint8_t* indices = frame.row(row);
+    std::uint32_t* out = shownXrgb_.data() + static_cast<std::size_t>(row) * width;
+    for (std::size_t x = 0; x < width; ++x) {
+        out[x] = xrgbOfIndex_[indices[x]];
+    }
+}
+
+void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd)
+{
+    if (rowEnd <= rowBegin || columnEnd <= columnBegin || shownFrame_.width() <= 0) {
         return;
     }
-    convertToArgb(frame, argbTable(machine.palette()), pixels, pitch_bytes);
-    SDL_UnlockTexture(texture_);
-    uploadedVersion_ = machine.pictureVersion();
-    ++counts_.uploads;
-}
-
-SDL_Texture* SdlWindow::sharpPicture(int width_px, int height_px)
-{
-    if (sharp_ == nullptr || sharpWidth_px_ != width_px || sharpHeight_px_ != height_px) {
-        if (sharp_ != nullptr) {
-            SDL_DestroyTexture(sharp_);
-        }
-        sharpVersion_.reset();
-        sharp_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE
-                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_px, height_px)
-                     : nullptr;
-        sharpWidth_px_ = sharp_ != nullptr ? width_px : 0;
-        sharpHeight_px_ = sharp_ != nullptr ? height_px : 0;
-        if (sharp_ == nullptr) {
-            return nullptr;
-        }
-        // The final fit is less than two times either way, so linear filtering only softens
-        // each block's edge by a pixel instead of making some blocks a pixel wider.
-        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+    const SDL_PixelFormat& format = *surface->format;
+    auto* at = static_cast<unsigned char*>(surface->pixels) +
+               static_cast<std::ptrdiff_t>(fit_.rect.y_px + rowBegin) * surface->pitch +
+               static_cast<std::ptrdiff_t>(fit_.rect.x_px + columnBegin) * format.BytesPerPixel;
+    if (isXrgb8888(format)) {
+        // The usual surface: scaled straight into it.
+        scaleBlock(shownXrgb_.data(), shownFrame_.width(), maps_, rowBegin, rowEnd, columnBegin, columnEnd, at,
+                   surface->pitch, scratch_);
+        return;
     }
-    if (sharpVersion_ != uploadedVersion_) {
-        if (SDL_SetRenderTarget(renderer_, sharp_) != 0) {
-            return nullptr;
-        }
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        sharpVersion_ = uploadedVersion_;
-    }
-    return sharp_;
-}
-
-void SdlWindow::present(const Machine& machine)
-{
-    if (uploadedVersion_ != machine.pictureVersion() || texture_ == nullptr) {
-        uploadPicture(machine);
-    }
-    // The renderer's own size is in real pixels, which on a HiDPI screen exceed the window's.
-    int output_w = 0;
-    int output_h = 0;
-    SDL_Texture* shown = nullptr;
-    SDL_Rect target{};
-    if (texture_ != nullptr && SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) == 0) {
-        const PictureFit fit = fitPicture(output_w, output_h, textureWidth_px_, textureHeight_px_, fourByThree_, scaling_);
-        target = SDL_Rect{fit.rect.x_px, fit.rect.y_px, fit.rect.width_px, fit.rect.height_px};
-        shown = texture_;
-        if (!fit.direct) {
-            // Drawn into its render target before the window's own target is cleared.
-            if (SDL_Texture* sharp = sharpPicture(fit.wholeX * textureWidth_px_, fit.wholeY * textureHeight_px_)) {
-                shown = sharp;
-            }
-        }
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (shown != nullptr && target.w > 0 && target.h > 0) {
-        SDL_RenderCopy(renderer_, shown, nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_);
-    ++counts_.presents;
-    redrawWanted_ = false;
+    const int width_px = columnEnd - columnBegin;
+    const int height_px = rowEnd - rowBegin;
+    staging_.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
+    const int stagingPitch_bytes = width_px * static_cast<int>(sizeof(std::uint32_t));
+    scaleBlock(shownXrgb_.data(), shownFrame_.width(), maps_, rowBegin, rowEnd, columnBegin, columnEnd, staging_.data(),
+               stagingPitch_bytes, scratch_);
+    SDL_ConvertPixels(width_px, height_px, SDL_PIXELFORMAT_ARGB8888, staging_.data(), stagingPitch_bytes, format.format,
+                      at, surface->pitch);
 }
 
 const char* SdlWindow::rendererName() const
 {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : nullptr;
+    return "window-surface";
 }
 
 void SdlWindow::outputSize(int& width_px, int& height_px) const
 {
-    if (SDL_GetRendererOutputSize(renderer_, &width_px, &height_px) != 0) {
-        width_px = 0;
-        height_px = 0;
-    }
+    // The surface is in real pixels, which on a HiDPI screen may exceed the window's size.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    width_px = surface != nullptr ? surface->w : 0;
+    height_px = surface != nullptr ? surface->h : 0;
 }
 
 void SdlWindow::toggleFullscreen()

@@ -4,12 +4,16 @@
 
 #include "platform/front_end_options.h"
 #include "platform/machine.h"
+#include "platform/sdl/picture_fit.h"
+#include "platform/sdl/software_scaler.h"
 
-#include <SDL_render.h>
+#include <SDL_rect.h>
 #include <SDL_video.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace pwisp {
 
@@ -21,14 +25,20 @@ struct WindowSettings {
     Scaling scaling = Scaling::sharp;
 };
 
-// What a presentIfChanged call did.
+// What a presentIfChanged call did. newPicture: the screen shows a new picture version from now
+// on, even when that version looked the same and no pixels had to go out.
 enum class Presented { nothing, samePicture, newPicture };
 
-// Since the window opened: how often a frame went to the screen, and how often the picture was
-// converted and sent to the texture (only when it changed).
+// Since the window opened: how often a frame went to the screen, and how often a present sent
+// pixels of a new picture. A full redraw (the first present, a resize, an expose, a new mode or
+// palette) sends the whole window; any other present sends only the changed rectangles, and
+// partialArea_px adds up their pixels.
 struct PresentCounts {
     std::uint64_t presents = 0;
     std::uint64_t uploads = 0;
+    std::uint64_t fullRedraws = 0;
+    std::uint64_t partialPresents = 0;
+    std::uint64_t partialArea_px = 0;
 };
 
 class SdlWindow {
@@ -41,40 +51,62 @@ public:
 
     // Presents when the picture changed since the last present, or a redraw was asked for.
     Presented presentIfChanged(const Machine& machine);
-    // The window was exposed or resized: the next presentIfChanged draws even without a change.
+    // The window was exposed or resized: the next presentIfChanged redraws all of it even
+    // without a change.
     void requestRedraw() { redrawWanted_ = true; }
-    // The renderer lost its textures (a device reset); the next present makes them again.
-    void dropTexture();
 
     void toggleFullscreen();
     void showMuted(bool muted);
 
     const PresentCounts& counts() const { return counts_; }
-    // The renderer's name ("opengl", "software", ...) and the output size now.
+    // How the picture reaches the screen ("window-surface") and the output size in pixels now.
     const char* rendererName() const;
     void outputSize(int& width_px, int& height_px) const;
 
 private:
-    void present(const Machine& machine);
-    void uploadPicture(const Machine& machine);
-    // The picture blown up by whole multiples in a render target, redrawn only when the picture
-    // or the multiples changed; null where render targets fail, and the caller goes direct.
-    SDL_Texture* sharpPicture(int width_px, int height_px);
+    // A run of changed rows of the picture and the columns that changed in any of them.
+    struct ChangedBlock {
+        int firstRow = 0;
+        int lastRow = 0;
+        int firstColumn = 0;
+        int lastColumn = 0;
+    };
+
+    Presented present(const Machine& machine, SDL_Surface* surface);
+    void redrawAll(const Machine& machine, SDL_Surface* surface);
+    // Copies the rows that differ from the shown picture and converts them; empty when none.
+    std::vector<ChangedBlock> takeChangedRows(const FrameBuffer& frame);
+    void convertRow(const FrameBuffer& frame, int row);
+    // Scales output rows and columns of the picture rectangle into the surface.
+    void drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_px_ = 0;
-    int textureHeight_px_ = 0;
-    // The picture version the texture holds; empty before the first upload.
-    std::optional<std::uint64_t> uploadedVersion_;
-    SDL_Texture* sharp_ = nullptr;
-    int sharpWidth_px_ = 0;
-    int sharpHeight_px_ = 0;
-    std::optional<std::uint64_t> sharpVersion_;
     bool fourByThree_ = true;
     Scaling scaling_ = Scaling::sharp;
     bool redrawWanted_ = true;
+
+    // What the window shows now; a surface that differs in any of these is drawn afresh.
+    SDL_Surface* surface_ = nullptr;
+    int surfaceWidth_px_ = 0;
+    int surfaceHeight_px_ = 0;
+    std::uint32_t surfaceFormat_ = 0;
+    // The picture version shown; empty before the first present.
+    std::optional<std::uint64_t> shownVersion_;
+    // The shown picture as colour indices (to find changed rows) and as XRGB (to scale from).
+    FrameBuffer shownFrame_;
+    std::array<Rgb, 16> shownPalette_{};
+    std::array<std::uint32_t, 256> xrgbOfIndex_{};
+    std::vector<std::uint32_t> shownXrgb_;
+
+    PictureFit fit_;
+    // The maps are made again only when the fit or the picture's size changes.
+    ScaleMaps maps_;
+    int mapsWidth_px_ = 0;
+    int mapsHeight_px_ = 0;
+    ScaleScratch scratch_;
+    // Scaled pixels waiting to be converted to a surface that is not 32-bit XRGB.
+    std::vector<std::uint32_t> staging_;
+    std::vector<SDL_Rect> rects_;
     PresentCounts counts_;
 };
 

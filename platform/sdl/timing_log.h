@@ -39,7 +39,7 @@ public:
     TimingLog& operator=(const TimingLog&) = delete;
 
     bool good() const { return static_cast<bool>(out_); }
-    // Which SDL renderer shows the picture, and the window's output size ("renderer <name> WxH").
+    // How the picture reaches the screen, and the window's output size ("renderer <name> WxH").
     void renderer(const char* name, int outputWidth_px, int outputHeight_px);
     // A key press came out of SDL's queue ("key <us> <sdl scancode>").
     void keyEvent(int scancode);

@@ -158,10 +158,11 @@ while read -r mode scale aspect scaling width height shape crisp colours; do
     wait_for_exit "$pid" 150
     [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
     check_picture "$work/$name.png" "$name" "$width" "$height" "$shape" "$crisp" $colours
-    # Two seconds of spinning on the clock with the picture unchanged: it went to the texture
-    # once, and the frame was not shown again and again.
-    read -r _ presents _ uploads <"$work/$name.counts"
-    [ "$uploads" = 1 ] || fail "$name: the unchanged picture was uploaded $uploads times"
+    # Two seconds of spinning on the clock with the picture unchanged: one present sent the
+    # picture, and the frame was not shown again and again (an expose may redraw it).
+    read -r _ presents _ uploads _ _ _ partials _ _ <"$work/$name.counts"
+    [ "$uploads" = 1 ] || fail "$name: the unchanged picture was sent $uploads times"
+    [ "$partials" = 0 ] || fail "$name: $partials partial presents of an unchanged picture"
     [ "$presents" -le 5 ] || fail "$name: the unchanged picture was presented $presents times"
 done <<'CASES'
 12 0 on sharp 1280 960 4:3 crisp #FFFFFF #FFFF55 #AA0000
@@ -174,6 +175,27 @@ done <<'CASES'
 1 2 on sharp 1280 960 4:3 smooth #FFFFFF #55FFFF #FF55FF
 0 1 on sharp 640 480 4:3 smooth #FFFFFF #0000AA
 0 2 off nearest 1280 800 any crisp #FFFFFF #0000AA
+CASES
+
+# --- a counter on one text row: only the changed part goes to the screen --------------------
+# mode scale scaling; the picture rectangle is 1280x960 at scale 2.
+while read -r mode scale scaling; do
+    name="animate-mode$mode-$scaling"
+    "$smoke" --mode "$mode" --scale "$scale" --scaling "$scaling" --hold 2 --hold-in animate \
+        --counts "$work/$name.counts" >"$work/$name.out" 2>&1
+    status=$?
+    [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; continue; }
+    read -r _ presents _ uploads _ full _ partials _ partial_px <"$work/$name.counts"
+    echo "$name: presents $presents (full $full) partial $partials of $partial_px pixels in all"
+    # Some 20 steps in 2 s; a slow sanitizer build may miss a few.
+    [ "$partials" -ge 10 ] || fail "$name: only $partials partial presents for some 20 steps"
+    # Each step changes a few characters of one row: well under 2 % of the 1280x960 picture.
+    [ "$partials" -gt 0 ] && [ $((partial_px / partials)) -le 24576 ] ||
+        fail "$name: $((partial_px / (partials + 1))) pixels sent per step, more than the changed row"
+    [ "$full" -le 4 ] || fail "$name: $full full redraws, only the first and exposes should need one"
+done <<'CASES'
+0 2 sharp
+12 2 nearest
 CASES
 
 # --- a window resized to an odd size ---------------------------------------------------------

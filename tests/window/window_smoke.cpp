@@ -1,10 +1,12 @@
 // A small program for the window test: opens the window front end, draws on the machine, shows
 // it, holds for a while (spinning on the clock, waiting for a key, or echoing keys) and exits.
 //   window_smoke [--mode 0|12|9|1] [--scale N] [--hold SECONDS] [--ready FILE]
-//                [--hold-in clock|key|echo] [--script-quit SECONDS]
+//                [--hold-in clock|key|echo|animate] [--script-quit SECONDS]
 //                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
-// --counts writes "presents N uploads M" at the end: how often a frame was shown and how often
-// the picture went to the texture.
+// --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
+// frame was shown, how often a present sent a new picture, how many presents redrew the whole
+// window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
+// writes a counter on one text row ten times a second, as the title does.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "platform/front_end_options.h"
 #include "platform/run_time_error.h"
@@ -139,8 +141,17 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
         services.waitKey();
         return;
     }
+    double lastStep_s = -1.0;
+    int step = 0;
     while (held()) {
-        if (settings.holdIn == "echo") {
+        if (settings.holdIn == "animate") {
+            const double now_s = services.secondsSinceMidnight();
+            if (lastStep_s < 0.0 || now_s - lastStep_s >= 0.1 || now_s < lastStep_s) {
+                lastStep_s = now_s;
+                services.setTextCursor(5.0F, 10.0F);
+                services.printText("step " + std::to_string(++step), pwisp::LineEnd::none);
+            }
+        } else if (settings.holdIn == "echo") {
             const std::string key = services.pollKey();
             if (!key.empty()) {
                 echoKey(key);
@@ -172,7 +183,9 @@ int main(int argc, char** argv)
         hold(*services, settings);
         if (!settings.countsPath.empty()) {
             const pwisp::PresentCounts counts = dynamic_cast<pwisp::SdlServices&>(*services).presentCounts();
-            std::ofstream(settings.countsPath) << "presents " << counts.presents << " uploads " << counts.uploads << '\n';
+            std::ofstream(settings.countsPath) << "presents " << counts.presents << " uploads " << counts.uploads
+                                               << " full " << counts.fullRedraws << " partial " << counts.partialPresents
+                                               << " partial_px " << counts.partialArea_px << '\n';
         }
         return 0;
     } catch (const pwisp::DisplayUnavailable& problem) {

@@ -1,0 +1,160 @@
+// The scaler's maps (nearest and sharp per axis) and the block writer that follows them.
+#include "platform/sdl/software_scaler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace pwisp {
+
+namespace {
+
+void reserveAxis(AxisMap& map, int output_px)
+{
+    const auto size = static_cast<std::size_t>(std::max(0, output_px));
+    map.first.assign(size, 0);
+    map.second.assign(size, 0);
+    map.secondShare.assign(size, 0);
+}
+
+// The last source pixel an output pixel reads.
+int lastRead(const AxisMap& map, std::size_t at)
+{
+    return map.secondShare[at] != 0 ? map.second[at] : map.first[at];
+}
+
+} // namespace
+
+AxisMap nearestAxis(int source_px, int output_px)
+{
+    AxisMap map;
+    if (source_px <= 0 || output_px <= 0) {
+        return map;
+    }
+    reserveAxis(map, output_px);
+    const long long source = source_px;
+    const long long output = output_px;
+    for (long long at = 0; at < output; ++at) {
+        // The source pixel under the output pixel's centre, (at + 1/2) * source / output.
+        const auto pixel = static_cast<int>(std::min(source - 1, (2 * at + 1) * source / (2 * output)));
+        map.first[static_cast<std::size_t>(at)] = pixel;
+        map.second[static_cast<std::size_t>(at)] = pixel;
+    }
+    return map;
+}
+
+AxisMap sharpAxis(int source_px, int whole, int output_px)
+{
+    const long long blownUp_px = static_cast<long long>(std::max(1, whole)) * source_px;
+    if (source_px <= 0 || output_px <= 0 || blownUp_px > output_px) {
+        return nearestAxis(source_px, output_px);
+    }
+    AxisMap map;
+    reserveAxis(map, output_px);
+    // Measured in 1/output_px of a blown-up pixel, output pixel `at` covers
+    // [at * blownUp_px, (at + 1) * blownUp_px) and source pixel s covers
+    // [s * whole * output_px, (s + 1) * whole * output_px): exact in whole numbers.
+    const long long perSource = static_cast<long long>(std::max(1, whole)) * output_px;
+    for (long long at = 0; at < output_px; ++at) {
+        const long long start = at * blownUp_px;
+        const long long end = start + blownUp_px;
+        const long long pixel = start / perSource;
+        const long long edge = (pixel + 1) * perSource;
+        const auto index = static_cast<std::size_t>(at);
+        map.first[index] = static_cast<int>(pixel);
+        map.second[index] = static_cast<int>(std::min<long long>(pixel + 1, source_px - 1));
+        if (end > edge && pixel + 1 < source_px) {
+            // Rounded to the nearest 256th of the output pixel.
+            const long long share = ((end - edge) * 2 * kFullShare + blownUp_px) / (2 * blownUp_px);
+            map.secondShare[index] = static_cast<std::uint16_t>(share);
+        }
+    }
+    return map;
+}
+
+ScaleMaps scaleMaps(const PictureFit& fit, int pictureWidth_px, int pictureHeight_px, Scaling scaling)
+{
+    ScaleMaps maps;
+    if (scaling == Scaling::sharp && !fit.direct) {
+        maps.across = sharpAxis(pictureWidth_px, fit.wholeX, fit.rect.width_px);
+        maps.down = sharpAxis(pictureHeight_px, fit.wholeY, fit.rect.height_px);
+    } else {
+        // Integer and a direct sharp fit are whole multiples, which nearest meets exactly.
+        maps.across = nearestAxis(pictureWidth_px, fit.rect.width_px);
+        maps.down = nearestAxis(pictureHeight_px, fit.rect.height_px);
+    }
+    return maps;
+}
+
+OutputSpan outputSpan(const AxisMap& map, int sourceFirst, int sourceLast)
+{
+    const std::size_t size = map.first.size();
+    std::size_t begin = 0;
+    // Both maps only ever step forward, so the span is one run.
+    while (begin < size && lastRead(map, begin) < sourceFirst) {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < size && map.first[end] <= sourceLast) {
+        ++end;
+    }
+    return OutputSpan{static_cast<int>(begin), static_cast<int>(end)};
+}
+
+void scaleBlock(const std::uint32_t* source, int sourceWidth_px, const ScaleMaps& maps, int rowBegin, int rowEnd,
+                int columnBegin, int columnEnd, void* target, std::ptrdiff_t pitch_bytes, ScaleScratch& scratch)
+{
+    if (columnEnd <= columnBegin || rowEnd <= rowBegin) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(columnEnd - columnBegin);
+    scratch.upper.resize(width);
+    scratch.lower.resize(width);
+    // The source or the columns may differ from the last call's.
+    scratch.upperRow = -1;
+    scratch.lowerRow = -1;
+
+    const auto column = static_cast<std::size_t>(columnBegin);
+    const int* firstColumn = maps.across.first.data() + column;
+    const int* secondColumn = maps.across.second.data() + column;
+    const std::uint16_t* columnShare = maps.across.secondShare.data() + column;
+    const auto widen = [&](int sourceRow, std::vector<std::uint32_t>& into) {
+        const std::uint32_t* row = source + static_cast<std::ptrdiff_t>(sourceRow) * sourceWidth_px;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t left = row[firstColumn[x]];
+            into[x] = columnShare[x] == 0 ? left : blendXrgb(left, row[secondColumn[x]], columnShare[x]);
+        }
+    };
+
+    auto* out = static_cast<unsigned char*>(target);
+    for (int y = rowBegin; y < rowEnd; ++y, out += pitch_bytes) {
+        const auto at = static_cast<std::size_t>(y);
+        const int upperRow = maps.down.first[at];
+        const unsigned share = maps.down.secondShare[at];
+        if (scratch.upperRow != upperRow) {
+            if (scratch.lowerRow == upperRow) {
+                // Walking down, the row blended in below becomes the row on top.
+                std::swap(scratch.upper, scratch.lower);
+                std::swap(scratch.upperRow, scratch.lowerRow);
+            } else {
+                widen(upperRow, scratch.upper);
+                scratch.upperRow = upperRow;
+            }
+        }
+        auto* row = reinterpret_cast<std::uint32_t*>(out);
+        if (share == 0) {
+            std::memcpy(row, scratch.upper.data(), width * sizeof(std::uint32_t));
+            continue;
+        }
+        const int lowerRow = maps.down.second[at];
+        if (scratch.lowerRow != lowerRow) {
+            widen(lowerRow, scratch.lower);
+            scratch.lowerRow = lowerRow;
+        }
+        for (std::size_t x = 0; x < width; ++x) {
+            row[x] = blendXrgb(scratch.upper[x], scratch.lower[x], share);
+        }
+    }
+}
+
+} // namespace pwisp
