@@ -198,6 +198,25 @@ done <<'CASES'
 12 2 nearest
 CASES
 
+# --- a new palette without a new pixel: the whole picture is shown in the new colours --------
+name=recolour-mode1
+ready="$work/$name.ready"
+"$smoke" --mode 1 --scale 1 --scaling nearest --hold 2 --hold-in recolour --ready "$ready" \
+    --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
+pid=$!
+if wait_for_file "$ready" 150; then
+    sleep 0.5
+    xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+    # The blue background is not black, so the picture is all of the trimmed 640x480.
+    check_picture "$work/$name.png" "$name" 640 480 4:3 crisp "#0000AA"
+    convert "$work/$name.png" -format %c histogram:info: | grep -q "#55FFFF" &&
+        fail "$name: the old palette's cyan is still on the screen"
+else
+    fail "$name: no picture within 15 s"
+fi
+wait_for_exit "$pid" 150
+[ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
+
 # --- a window resized to an odd size ---------------------------------------------------------
 if command -v xdotool >/dev/null 2>&1; then
     name=resized-1001x757

@@ -1,12 +1,13 @@
 // A small program for the window test: opens the window front end, draws on the machine, shows
 // it, holds for a while (spinning on the clock, waiting for a key, or echoing keys) and exits.
 //   window_smoke [--mode 0|12|9|1] [--scale N] [--hold SECONDS] [--ready FILE]
-//                [--hold-in clock|key|echo|animate] [--script-quit SECONDS]
+//                [--hold-in clock|key|echo|animate|recolour] [--script-quit SECONDS]
 //                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
 // --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
 // frame was shown, how often a present sent a new picture, how many presents redrew the whole
 // window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
-// writes a counter on one text row ten times a second, as the title does.
+// writes a counter on one text row ten times a second, as the title does; --hold-in recolour
+// gives the four-colour screen a blue background and the other palette once, changing no pixel.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "platform/front_end_options.h"
 #include "platform/run_time_error.h"
@@ -140,6 +141,9 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
     if (settings.holdIn == "key") {
         services.waitKey();
         return;
+    }
+    if (settings.holdIn == "recolour") {
+        services.setTextColor(1.0F, 0.0F);
     }
     double lastStep_s = -1.0;
     int step = 0;
