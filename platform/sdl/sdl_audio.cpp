@@ -16,10 +16,11 @@ namespace {
 
 // 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick. The dummy
 // driver sounds nothing and sleeps a whole number of milliseconds per buffer, so it gets exactly
-// 50 ms worth: each of its wake-ups costs far more than the silence it renders, and the game
-// sees the music move on within 50 ms, which is all its waits need.
+// 20 ms worth: few wake-ups, the game sees the music move on within 20 ms, and closing the
+// device (which waits for the driver's sleep to end) stays well inside the 200 ms a close or a
+// signal may take.
 constexpr int kDeviceBufferFrames = 512;
-constexpr int kDummyBufferFrames = 2400;
+constexpr int kDummyBufferFrames = 960;
 
 bool dummyDriver()
 {

@@ -98,9 +98,10 @@ TEST_P(Evaluation, CluesScoreAndTheNextColumn)
         EXPECT_EQ(s.guessColumn[row], kEmptyRow);
         EXPECT_EQ(s.clueSlots[row], row);
     }
-    std::ostringstream expected;
-    expected << "Score = " << (c.score == 1000 ? " 1000 " : " " + std::to_string(static_cast<int>(c.score)) + " ");
-    EXPECT_EQ(game.text(28, 60, expected.str().size()), expected.str());
+    std::string expected = "Score =  ";
+    expected += std::to_string(static_cast<int>(c.score));
+    expected += ' ';
+    EXPECT_EQ(game.text(28, 60, expected.size()), expected);
 }
 
 // Keys: 1=7, 2=1, 3=2, 4=4, 5=0, 6=14.
