@@ -1,6 +1,8 @@
 // The cost of a new picture in the window: colour indices to ARGB through the palette, and the
 // same into a locked streaming texture of SDL's software renderer, for the 640x480 screen.
 #include "platform/sdl/picture_convert.h"
+#include "platform/sdl/picture_fit.h"
+#include "platform/sdl/software_scaler.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -63,6 +65,39 @@ void BM_ConvertAndUploadSoftwareRenderer(benchmark::State& state)
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_ConvertAndUploadSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+// What a present costs now: the changed rows converted and scaled on the CPU into a window-sized
+// XRGB buffer. Arguments: picture height (480 board, 400 text screen), and how many picture rows
+// changed (the whole picture, or one text row of 16 as a title frame changes).
+void BM_ScaleChangedRows(benchmark::State& state)
+{
+    const int pictureHeight_px = static_cast<int>(state.range(0));
+    const int changedRows = static_cast<int>(state.range(1));
+    constexpr int kWindowWidth_px = 1280;
+    constexpr int kWindowHeight_px = 960;
+    FrameBuffer frame = boardLikeFrame();
+    frame.resize(640, pictureHeight_px);
+    const ArgbTable table = argbTable(kStandardPalette);
+    std::vector<std::uint32_t> source(static_cast<std::size_t>(640) * static_cast<std::size_t>(pictureHeight_px));
+    convertToArgb(frame, table, source.data(), 640 * 4);
+    const PictureFit fit = fitPicture(kWindowWidth_px, kWindowHeight_px, 640, pictureHeight_px, true, Scaling::sharp);
+    const ScaleMaps maps = scaleMaps(fit, 640, pictureHeight_px, Scaling::sharp);
+    const OutputSpan rows = outputSpan(maps.down, 16, 16 + changedRows - 1);
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWindowWidth_px) * kWindowHeight_px);
+    ScaleScratch scratch;
+    for (auto _ : state) {
+        convertToArgb(frame, table, source.data(), 640 * 4);
+        scaleBlock(source.data(), 640, maps, rows.begin, rows.end, 0, maps.across.output_px(), window.data(),
+                   static_cast<std::ptrdiff_t>(kWindowWidth_px) * 4, scratch);
+        benchmark::ClobberMemory();
+    }
+    state.counters["output_rows"] = static_cast<double>(rows.end - rows.begin);
+}
+BENCHMARK(BM_ScaleChangedRows)
+    ->Args({480, 480})
+    ->Args({400, 384})
+    ->Args({400, 16})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace pwisp
