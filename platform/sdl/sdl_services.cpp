@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <thread>
 
 namespace pwisp {
 
 namespace {
+
+constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 
 // An empty poll waits up to about one display frame for an event: a key or any other event
 // wakes it at once (SDL waits on the X connection itself), so an idle key loop wakes some 60
@@ -98,8 +101,10 @@ double SdlServices::runTime_s() const
 
 void SdlServices::pumpEvents()
 {
+    // One pump, then the queue drained without pumping again for every event.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
         case SDL_QUIT:
             // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event.
@@ -216,16 +221,25 @@ std::string SdlServices::waitKey()
 float SdlServices::secondsSinceMidnight()
 {
     for (;;) {
-        attend(ScriptPoint::clockReading);
+        // A spin reads the clock every hundredth; pumping the display connection that often
+        // costs more than the rest of the wake-up, and a close is still seen within 40 ms.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastClockPump_ >= kClockSpinPumpInterval) {
+            lastClockPump_ = now;
+            pumpEvents();
+        }
+        stepScript(ScriptPoint::clockReading);
+        present();
         const ClockReading reading = readClock();
         if (reading.centiseconds != lastCentiseconds_) {
             lastCentiseconds_ = reading.centiseconds;
             // Below 2^24, so the hundredths are exact before the division.
             return static_cast<float>(reading.centiseconds) / 100.0F;
         }
-        // The game spins on the clock until the hundredth changes: sleep until it does.
-        const auto wait_ms = (reading.toNextHundredth.count() + 999) / 1000;
-        idle(static_cast<int>(wait_ms));
+        // The game spins on the clock until the hundredth changes: sleep until it does. A plain
+        // sleep, not a wait for events: the next reading pumps them anyway, a hundredth later,
+        // and each pump costs a round of reads on the display connection.
+        std::this_thread::sleep_for(reading.toNextHundredth);
     }
 }
 

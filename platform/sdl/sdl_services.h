@@ -63,6 +63,8 @@ private:
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
     std::optional<long long> lastCentiseconds_;
+    // When the clock spin last pumped events (it pumps only every few hundredths).
+    std::chrono::steady_clock::time_point lastClockPump_{};
 };
 
 } // namespace pwisp
