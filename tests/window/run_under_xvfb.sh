@@ -29,48 +29,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A child that has ended stays a zombie until waited for, and kill -0 still finds it: look at
-# its state instead.
-is_running() {
-    [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"
-}
-
 # --- a free display ------------------------------------------------------------------------
-xvfb_pid=
-display=
-number=$((90 + $$ % 100))
-tries=0
-while [ $tries -lt 40 ] && [ -z "$display" ]; do
-    if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-        Xvfb ":$number" -screen 0 1280x1024x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        waited=0
-        while [ $waited -lt 100 ] && is_running "$xvfb_pid" && [ ! -e "/tmp/.X11-unix/X$number" ]; do
-            sleep 0.1
-            waited=$((waited + 1))
-        done
-        if is_running "$xvfb_pid" && [ -e "/tmp/.X11-unix/X$number" ]; then
-            display=":$number"
-        else
-            # Another server took the number first; try the next one.
-            kill "$xvfb_pid" 2>/dev/null
-            wait "$xvfb_pid" 2>/dev/null
-            xvfb_pid=
-        fi
-    fi
-    number=$((number + 1))
-    tries=$((tries + 1))
-done
-if [ -z "$display" ]; then
-    echo "FAIL: could not start Xvfb"
-    cat "$work/xvfb.log"
-    exit 1
-fi
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-export DISPLAY="$display"
+. "$(dirname "$0")/../../scripts/xvfb-display.sh"
+start_xvfb "$work" 1280x1024x24 90
+display=$DISPLAY
 # No sound card is needed: the front end falls back to silence by itself.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # In a sanitizer build, libdbus and the X and GL modules that SDL unloads at exit leave small
