@@ -1,22 +1,23 @@
-// The cost of a new picture in the window: colour indices to ARGB through the palette, and the
-// same into a locked streaming texture of SDL's software renderer, for the 640x480 screen.
+// What a present costs the window on the CPU, step for step as SdlWindow does it: the changed
+// picture rows converted through the palette, the output rows they reach scaled into a 32-bit
+// XRGB buffer of the window's size (the window surface), and on a whole redraw the black bars.
 #include "platform/sdl/picture_convert.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/software_scaler.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace pwisp {
 namespace {
 
-FrameBuffer boardLikeFrame()
+FrameBuffer boardLikeFrame(int width_px, int height_px)
 {
     // Large flat areas with edges, as the board is.
-    FrameBuffer frame(640, 480);
+    FrameBuffer frame(width_px, height_px);
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
             frame.set(x, y, static_cast<std::uint8_t>(((x / 40) + (y / 30)) % 16));
@@ -27,7 +28,7 @@ FrameBuffer boardLikeFrame()
 
 void BM_ConvertFrame(benchmark::State& state)
 {
-    const FrameBuffer frame = boardLikeFrame();
+    const FrameBuffer frame = boardLikeFrame(640, 480);
     const ArgbTable table = argbTable(kStandardPalette);
     std::vector<std::uint32_t> target(static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()));
     for (auto _ : state) {
@@ -38,65 +39,64 @@ void BM_ConvertFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_ConvertAndUploadSoftwareRenderer(benchmark::State& state)
+// One present. Arguments: the picture's width and height, the window's width and height, and how
+// many picture rows changed from row 16 on (0: a whole redraw, bars included).
+void BM_Present(benchmark::State& state)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                   SDL_TEXTUREACCESS_STREAMING, 640, 480)
-                                               : nullptr;
-    if (texture == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    const FrameBuffer frame = boardLikeFrame();
-    for (auto _ : state) {
-        // The palette table is made afresh per upload, as the window does.
-        const ArgbTable table = argbTable(kStandardPalette);
-        void* pixels = nullptr;
-        int pitch_bytes = 0;
-        SDL_LockTexture(texture, nullptr, &pixels, &pitch_bytes);
-        convertToArgb(frame, table, pixels, pitch_bytes);
-        SDL_UnlockTexture(texture);
-        benchmark::ClobberMemory();
-    }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
-BENCHMARK(BM_ConvertAndUploadSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+    const int pictureWidth_px = static_cast<int>(state.range(0));
+    const int pictureHeight_px = static_cast<int>(state.range(1));
+    const int windowWidth_px = static_cast<int>(state.range(2));
+    const int windowHeight_px = static_cast<int>(state.range(3));
+    const int changedRows = static_cast<int>(state.range(4));
+    const bool whole = changedRows == 0;
 
-// What a present costs now: the changed rows converted and scaled on the CPU into a window-sized
-// XRGB buffer. Arguments: picture height (480 board, 400 text screen), and how many picture rows
-// changed (the whole picture, or one text row of 16 as a title frame changes).
-void BM_ScaleChangedRows(benchmark::State& state)
-{
-    const int pictureHeight_px = static_cast<int>(state.range(0));
-    const int changedRows = static_cast<int>(state.range(1));
-    constexpr int kWindowWidth_px = 1280;
-    constexpr int kWindowHeight_px = 960;
-    FrameBuffer frame = boardLikeFrame();
-    frame.resize(640, pictureHeight_px);
+    const FrameBuffer frame = boardLikeFrame(pictureWidth_px, pictureHeight_px);
     const ArgbTable table = argbTable(kStandardPalette);
-    std::vector<std::uint32_t> source(static_cast<std::size_t>(640) * static_cast<std::size_t>(pictureHeight_px));
-    convertToArgb(frame, table, source.data(), 640 * 4);
-    const PictureFit fit = fitPicture(kWindowWidth_px, kWindowHeight_px, 640, pictureHeight_px, true, Scaling::sharp);
-    const ScaleMaps maps = scaleMaps(fit, 640, pictureHeight_px, Scaling::sharp);
-    const OutputSpan rows = outputSpan(maps.down, 16, 16 + changedRows - 1);
-    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWindowWidth_px) * kWindowHeight_px);
+    const auto width = static_cast<std::size_t>(pictureWidth_px);
+    std::vector<std::uint32_t> xrgb(width * static_cast<std::size_t>(pictureHeight_px));
+    convertToArgb(frame, table, xrgb.data(), pictureWidth_px * 4);
+    const PictureFit fit =
+        fitPicture(windowWidth_px, windowHeight_px, pictureWidth_px, pictureHeight_px, true, Scaling::sharp);
+    const ScaleMaps maps = scaleMaps(fit, pictureWidth_px, pictureHeight_px, Scaling::sharp);
+    const int firstRow = whole ? 0 : 16;
+    const int lastRow = whole ? pictureHeight_px - 1 : std::min(pictureHeight_px, 16 + changedRows) - 1;
+    const OutputSpan rows = outputSpan(maps.down, firstRow, lastRow);
+    const auto pitch = static_cast<std::ptrdiff_t>(windowWidth_px) * 4;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(windowWidth_px) * static_cast<std::size_t>(windowHeight_px));
+    const Bars bars = barsAround(fit.rect, windowWidth_px, windowHeight_px);
     ScaleScratch scratch;
     for (auto _ : state) {
-        convertToArgb(frame, table, source.data(), 640 * 4);
-        scaleBlock(source.data(), 640, maps, rows.begin, rows.end, 0, maps.across.output_px(), window.data(),
-                   static_cast<std::ptrdiff_t>(kWindowWidth_px) * 4, scratch);
+        for (int row = firstRow; row <= lastRow; ++row) {
+            convertPixels(frame.row(row), table, xrgb.data() + static_cast<std::size_t>(row) * width, width);
+        }
+        if (whole) {
+            for (int bar = 0; bar < bars.count; ++bar) {
+                const PixelRect& r = bars.rects[bar];
+                for (int y = r.y_px; y < r.y_px + r.height_px; ++y) {
+                    std::uint32_t* at = window.data() + static_cast<std::ptrdiff_t>(y) * windowWidth_px + r.x_px;
+                    std::fill(at, at + r.width_px, 0xFF000000U);
+                }
+            }
+        }
+        std::uint32_t* at = window.data() + static_cast<std::ptrdiff_t>(fit.rect.y_px + rows.begin) * windowWidth_px +
+                            fit.rect.x_px;
+        scaleBlock(xrgb.data(), pictureWidth_px, maps, rows.begin, rows.end, 0, maps.across.output_px(), at, pitch,
+                   scratch);
         benchmark::ClobberMemory();
     }
     state.counters["output_rows"] = static_cast<double>(rows.end - rows.begin);
 }
-BENCHMARK(BM_ScaleChangedRows)
-    ->Args({480, 480})
-    ->Args({400, 384})
-    ->Args({400, 16})
+BENCHMARK(BM_Present)
+    ->ArgNames({"w", "h", "win_w", "win_h", "rows"})
+    // Whole redraws: the board, the text screen, the 16-colour EGA board and the CGA board.
+    ->Args({640, 480, 1280, 960, 0})
+    ->Args({640, 400, 1280, 960, 0})
+    ->Args({640, 350, 1280, 960, 0})
+    ->Args({320, 200, 1280, 960, 0})
+    ->Args({640, 480, 1920, 1440, 0})
+    ->Args({640, 400, 1920, 1080, 0})
+    // A title frame or a step of the end message: one text row of 16 picture rows.
+    ->Args({640, 400, 1280, 960, 16})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -128,6 +128,26 @@ PictureFit fitPicture(int outputWidth_px, int outputHeight_px, int pictureWidth_
     return fit;
 }
 
+Bars barsAround(const PixelRect& rect, int outputWidth_px, int outputHeight_px)
+{
+    Bars bars;
+    const auto add = [&](int x_px, int y_px, int width_px, int height_px) {
+        if (width_px > 0 && height_px > 0) {
+            bars.rects[bars.count++] = PixelRect{x_px, y_px, width_px, height_px};
+        }
+    };
+    const int top = std::clamp(rect.y_px, 0, outputHeight_px);
+    const int bottom = std::clamp(rect.y_px + rect.height_px, top, outputHeight_px);
+    const int left = std::clamp(rect.x_px, 0, outputWidth_px);
+    const int right = std::clamp(rect.x_px + rect.width_px, left, outputWidth_px);
+    // Full-width bars above and below, then the pieces left and right of the picture.
+    add(0, 0, outputWidth_px, top);
+    add(0, bottom, outputWidth_px, outputHeight_px - bottom);
+    add(0, top, left, bottom - top);
+    add(right, top, outputWidth_px - right, bottom - top);
+    return bars;
+}
+
 int largestWholeScale(int usableWidth_px, int usableHeight_px)
 {
     const int across = usableWidth_px / kBaseWindowWidth_px;

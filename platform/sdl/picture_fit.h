@@ -43,6 +43,14 @@ struct PictureFit {
 PictureFit fitPicture(int outputWidth_px, int outputHeight_px, int pictureWidth_px, int pictureHeight_px,
                       bool fourByThree, Scaling scaling);
 
+// The black bars beside rect in an output of outputWidth_px x outputHeight_px: up to four
+// rectangles that, with rect, cover the output once. Empty ones are left out.
+struct Bars {
+    PixelRect rects[4];
+    int count = 0;
+};
+Bars barsAround(const PixelRect& rect, int outputWidth_px, int outputHeight_px);
+
 // The largest whole multiple of 640x480 that fits the usable desktop, at least 1.
 int largestWholeScale(int usableWidth_px, int usableHeight_px);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <string>
 
@@ -14,13 +13,8 @@ namespace pwisp {
 
 namespace {
 
-// 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick. The dummy
-// driver sounds nothing and sleeps a whole number of milliseconds per buffer, so it gets exactly
-// 20 ms worth: few wake-ups, the game sees the music move on within 20 ms, and closing the
-// device (which waits for the driver's sleep to end) stays well inside the 200 ms a close or a
-// signal may take.
+// 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick.
 constexpr int kDeviceBufferFrames = 512;
-constexpr int kDummyBufferFrames = 960;
 
 bool dummyDriver()
 {
@@ -39,8 +33,15 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
 {
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its own
+        // waking for every buffer would only keep time, which the game thread does for free.
+        if (dummyDriver()) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            driveFromGameThread();
+            return;
+        }
         subsystemUp_ = true;
-        if (openDevice(dummyDriver() ? kDummyBufferFrames : kDeviceBufferFrames)) {
+        if (openDevice(kDeviceBufferFrames)) {
             output_ = Output::device;
             return;
         }
@@ -54,24 +55,11 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
         problem = "unknown reason";
     }
     std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n", problem.c_str());
+    driveFromGameThread();
+}
 
-    // The dummy driver runs the callback at the device's pace, so music still takes as long.
-    // The driver is chosen through the hint (over any SDL_AUDIODRIVER in the environment) and
-    // the hint put back afterwards, so the subsystem's reference count stays SDL's own.
-    const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    const std::optional<std::string> previousDriver = chosen != nullptr ? std::optional<std::string>(chosen) : std::nullopt;
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool dummyUp = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, previousDriver ? previousDriver->c_str() : nullptr, SDL_HINT_OVERRIDE);
-    if (dummyUp) {
-        subsystemUp_ = true;
-        if (openDevice(kDummyBufferFrames)) {
-            output_ = Output::dummyDriver;
-            return;
-        }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemUp_ = false;
-    }
+void SdlAudio::driveFromGameThread()
+{
     output_ = Output::gameThread;
     driveStart_ = std::chrono::steady_clock::now();
     scratch_.resize(kGameThreadChunkFrames);

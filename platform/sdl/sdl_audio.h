@@ -1,6 +1,6 @@
 // The speaker in the window: an SDL audio device whose callback renders the music player's tone
-// and ticks the player. Without a device the same ticks come from SDL's dummy driver, or, if even
-// that fails, from the game thread by elapsed real time.
+// and ticks the player. Without a device (or with SDL's dummy driver, which sounds nothing) the
+// game thread ticks the player itself by elapsed real time, so music still takes as long.
 #pragma once
 
 #include "platform/sdl/timing_log.h"
@@ -35,11 +35,12 @@ public:
     void setMuted(bool muted) { muted_.store(muted); }
     bool muted() const { return muted_.load(); }
 
-    // When no device at all could be opened, ticks the player for the real time gone by since
-    // the last call; otherwise does nothing. The game thread calls it whenever it pumps events.
+    // Without a device, ticks the player for the real time gone by since the last call;
+    // otherwise does nothing. Nothing is heard then, so the ticks only need to be up to date
+    // when the game looks at the player: the game thread calls it whenever it pumps events.
     void driveWithoutDevice();
 
-    enum class Output { device, dummyDriver, gameThread };
+    enum class Output { device, gameThread };
     Output output() const { return output_; }
 
 private:
@@ -47,6 +48,7 @@ private:
     // One buffer of sound: rendered while the player plays or a tone dies away, else zeros.
     void fill(std::span<std::int16_t> out);
     bool openDevice(int bufferFrames);
+    void driveFromGameThread();
 
     MusicPlayer& player_;
     AudioCallbackTimes* times_ = nullptr;

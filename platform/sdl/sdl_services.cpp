@@ -22,9 +22,6 @@ constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 // wakes it at once (SDL waits on the X connection itself), so an idle key loop wakes some 60
 // times a second instead of spinning, and a key is not held back at all.
 constexpr int kEmptyPollWait_ms = 50;
-// Without any audio device the game thread renders the sound itself, so its waits stay short
-// while music plays.
-constexpr int kGameThreadAudioWait_ms = 5;
 // Longest sleep of any wait; closing the window wakes it at once anyway, and a signal is noticed
 // at the next wake-up.
 constexpr int kLongestWait_ms = 100;
@@ -191,8 +188,7 @@ std::string SdlServices::pollKey()
     }
     // The game's key loop polls without pause; sleeping here a little at a time keeps it off
     // the CPU, and the key that ends the sleep is read in this same call.
-    const bool driving = player().running() && audio_.output() == SdlAudio::Output::gameThread;
-    idle(driving ? kGameThreadAudioWait_ms : kEmptyPollWait_ms);
+    idle(kEmptyPollWait_ms);
     attend(ScriptPoint::keyPoll);
     return keyboard().pollKey();
 }
@@ -210,9 +206,6 @@ std::string SdlServices::waitKey()
                 const double left_ms = (*until_s - runTime_s()) * 1000.0;
                 timeout_ms = static_cast<int>(std::clamp(std::ceil(left_ms), 1.0, double{kLongestWait_ms}));
             }
-        }
-        if (player().running() && audio_.output() == SdlAudio::Output::gameThread) {
-            timeout_ms = std::min(timeout_ms, kGameThreadAudioWait_ms);
         }
         idle(timeout_ms);
     }

@@ -266,8 +266,14 @@ void SdlWindow::redrawAll(const Machine& machine, SDL_Surface* surface)
             redrawWanted_ = true;
             return;
         }
-        // The bars beside the picture are black; the picture's rectangle is drawn over them.
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        // The bars beside the picture are black; each pixel is written once.
+        const Bars bars = barsAround(fit_.rect, surface->w, surface->h);
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        for (int bar = 0; bar < bars.count; ++bar) {
+            const PixelRect& r = bars.rects[bar];
+            const SDL_Rect area{r.x_px, r.y_px, r.width_px, r.height_px};
+            SDL_FillRect(surface, &area, black);
+        }
         drawBlock(surface, 0, fit_.rect.height_px, 0, fit_.rect.width_px);
     }
     SDL_UpdateWindowSurface(window_);
@@ -310,11 +316,7 @@ std::vector<SdlWindow::ChangedBlock> SdlWindow::takeChangedRows(const FrameBuffe
 void SdlWindow::convertRow(const FrameBuffer& frame, int row)
 {
     const auto width = static_cast<std::size_t>(frame.width());
-    const std::uint8_t* indices = frame.row(row);
-    std::uint32_t* out = shownXrgb_.data() + static_cast<std::size_t>(row) * width;
-    for (std::size_t x = 0; x < width; ++x) {
-        out[x] = xrgbOfIndex_[indices[x]];
-    }
+    convertPixels(frame.row(row), xrgbOfIndex_, shownXrgb_.data() + static_cast<std::size_t>(row) * width, width);
 }
 
 void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd)

@@ -17,10 +17,88 @@ void reserveAxis(AxisMap& map, int output_px)
     map.secondShare.assign(size, 0);
 }
 
+// Sets wholeFactor when the map is a plain whole multiple of the source.
+void noteWholeFactor(AxisMap& map, int source_px)
+{
+    map.wholeFactor = 0;
+    const int output_px = map.output_px();
+    if (source_px <= 0 || output_px % source_px != 0) {
+        return;
+    }
+    const int factor = output_px / source_px;
+    for (int at = 0; at < output_px; ++at) {
+        const auto index = static_cast<std::size_t>(at);
+        if (map.first[index] != at / factor || map.secondShare[index] != 0) {
+            return;
+        }
+    }
+    map.wholeFactor = factor;
+}
+
 // The last source pixel an output pixel reads.
 int lastRead(const AxisMap& map, std::size_t at)
 {
     return map.secondShare[at] != 0 ? map.second[at] : map.first[at];
+}
+
+// Output columns [columnBegin, columnEnd) of a row whose source pixels each fill `factor`
+// output pixels. The constant factors are separate instances so the inner copy unrolls.
+template <int Factor>
+void repeatPixels(const std::uint32_t* row, int columnBegin, int columnEnd, std::uint32_t* into, int factor = Factor)
+{
+    int x = columnBegin;
+    for (; x < columnEnd && x % factor != 0; ++x) {
+        *into++ = row[x / factor];
+    }
+    const int wholeEnd = columnEnd - (columnEnd - x) % factor;
+    for (const std::uint32_t* source = row + x / factor; x < wholeEnd; x += factor, ++source) {
+        const std::uint32_t pixel = *source;
+        for (int copy = 0; copy < factor; ++copy) {
+            into[copy] = pixel;
+        }
+        into += factor;
+    }
+    for (; x < columnEnd; ++x) {
+        *into++ = row[x / factor];
+    }
+}
+
+void repeatPixels(const std::uint32_t* row, int factor, int columnBegin, int columnEnd, std::uint32_t* into)
+{
+    switch (factor) {
+    case 1:
+        std::memcpy(into, row + columnBegin, static_cast<std::size_t>(columnEnd - columnBegin) * sizeof(std::uint32_t));
+        return;
+    case 2:
+        repeatPixels<2>(row, columnBegin, columnEnd, into);
+        return;
+    case 3:
+        repeatPixels<3>(row, columnBegin, columnEnd, into);
+        return;
+    case 4:
+        repeatPixels<4>(row, columnBegin, columnEnd, into);
+        return;
+    default:
+        repeatPixels<0>(row, columnBegin, columnEnd, into, factor);
+        return;
+    }
+}
+
+// out = upper and lower mixed, lower's share in 256ths: blendXrgb on whole rows, worked out a
+// byte at a time (each channel of blendXrgb is (first * a + second * b) >> 8 on its own), which
+// the compiler turns into wide vector arithmetic.
+void blendRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned share, std::uint32_t* out,
+               std::size_t width_px)
+{
+    const auto* a = reinterpret_cast<const unsigned char*>(upper);
+    const auto* b = reinterpret_cast<const unsigned char*>(lower);
+    auto* mixed = reinterpret_cast<unsigned char*>(out);
+    const auto second = static_cast<std::uint16_t>(share);
+    const auto first = static_cast<std::uint16_t>(kFullShare - share);
+    const std::size_t bytes = width_px * sizeof(std::uint32_t);
+    for (std::size_t at = 0; at < bytes; ++at) {
+        mixed[at] = static_cast<unsigned char>((a[at] * first + b[at] * second) >> 8U);
+    }
 }
 
 } // namespace
@@ -40,6 +118,7 @@ AxisMap nearestAxis(int source_px, int output_px)
         map.first[static_cast<std::size_t>(at)] = pixel;
         map.second[static_cast<std::size_t>(at)] = pixel;
     }
+    noteWholeFactor(map, source_px);
     return map;
 }
 
@@ -69,6 +148,7 @@ AxisMap sharpAxis(int source_px, int whole, int output_px)
             map.secondShare[index] = static_cast<std::uint16_t>(share);
         }
     }
+    noteWholeFactor(map, source_px);
     return map;
 }
 
@@ -110,6 +190,7 @@ void scaleBlock(const std::uint32_t* source, int sourceWidth_px, const ScaleMaps
     const auto width = static_cast<std::size_t>(columnEnd - columnBegin);
     scratch.upper.resize(width);
     scratch.lower.resize(width);
+
     // The source or the columns may differ from the last call's.
     scratch.upperRow = -1;
     scratch.lowerRow = -1;
@@ -120,6 +201,10 @@ void scaleBlock(const std::uint32_t* source, int sourceWidth_px, const ScaleMaps
     const std::uint16_t* columnShare = maps.across.secondShare.data() + column;
     const auto widen = [&](int sourceRow, std::vector<std::uint32_t>& into) {
         const std::uint32_t* row = source + static_cast<std::ptrdiff_t>(sourceRow) * sourceWidth_px;
+        if (maps.across.wholeFactor > 0) {
+            repeatPixels(row, maps.across.wholeFactor, columnBegin, columnEnd, into.data());
+            return;
+        }
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint32_t left = row[firstColumn[x]];
             into[x] = columnShare[x] == 0 ? left : blendXrgb(left, row[secondColumn[x]], columnShare[x]);
@@ -151,9 +236,7 @@ void scaleBlock(const std::uint32_t* source, int sourceWidth_px, const ScaleMaps
             widen(lowerRow, scratch.lower);
             scratch.lowerRow = lowerRow;
         }
-        for (std::size_t x = 0; x < width; ++x) {
-            row[x] = blendXrgb(scratch.upper[x], scratch.lower[x], share);
-        }
+        blendRows(scratch.upper.data(), scratch.lower.data(), share, row, width);
     }
 }
 

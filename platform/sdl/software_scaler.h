@@ -21,6 +21,9 @@ struct AxisMap {
     std::vector<int> first;
     std::vector<int> second;
     std::vector<std::uint16_t> secondShare;
+    // k when output pixel x shows source pixel x / k alone for every x (a whole multiple with
+    // no blending), else 0: such an axis is drawn by repeating pixels, without the maps.
+    int wholeFactor = 0;
 
     int output_px() const { return static_cast<int>(first.size()); }
 };

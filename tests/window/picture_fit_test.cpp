@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace pwisp {
 namespace {
@@ -161,6 +162,43 @@ TEST(FitPicture, EveryWindowSizeKeepsTheRules)
                     }
                 }
             }
+        }
+    }
+}
+
+// The window's full redraw paints the bars and the picture and nothing twice: every output
+// pixel must belong to exactly one of them.
+TEST(BarsAround, WithThePictureCoverEveryOutputPixelOnce)
+{
+    struct Case {
+        int output_w, output_h;
+        PixelRect rect;
+    };
+    const Case cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},  // no bars
+        {1600, 960, {160, 0, 1280, 960}}, // beside
+        {1280, 1024, {0, 32, 1280, 960}}, // above and below
+        {1001, 757, {0, 3, 1001, 751}},
+        {20, 10, {3, 2, 5, 4}},           // on all four sides
+    };
+    for (const Case& c : cases) {
+        std::vector<int> cover(static_cast<std::size_t>(c.output_w * c.output_h), 0);
+        const auto paint = [&](const PixelRect& r) {
+            for (int y = r.y_px; y < r.y_px + r.height_px; ++y) {
+                for (int x = r.x_px; x < r.x_px + r.width_px; ++x) {
+                    ASSERT_TRUE(x >= 0 && x < c.output_w && y >= 0 && y < c.output_h) << x << "," << y;
+                    ++cover[static_cast<std::size_t>(y * c.output_w + x)];
+                }
+            }
+        };
+        paint(c.rect);
+        const Bars bars = barsAround(c.rect, c.output_w, c.output_h);
+        for (int bar = 0; bar < bars.count; ++bar) {
+            EXPECT_GT(bars.rects[bar].width_px * bars.rects[bar].height_px, 0);
+            paint(bars.rects[bar]);
+        }
+        for (std::size_t at = 0; at < cover.size(); ++at) {
+            ASSERT_EQ(cover[at], 1) << c.output_w << "x" << c.output_h << " pixel " << at;
         }
     }
 }

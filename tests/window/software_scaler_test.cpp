@@ -194,7 +194,27 @@ TEST(BlendXrgb, KeepsEndsExactAndMixesEachChannel)
     EXPECT_EQ(blendXrgb(yellow, red, kFullShare / 2), 0xFFD47F2AU);
 }
 
-TEST(ScaleBlock, ABlockOnItsOwnEqualsTheSamePixelsOfAWholeRedraw)
+// Output pixel (x, y) read straight from the maps, one pixel at a time: what every faster path
+// of scaleBlock must give.
+std::uint32_t readThroughMaps(const std::vector<std::uint32_t>& source, int width_px, const ScaleMaps& maps, int x, int y)
+{
+    const auto across = static_cast<std::size_t>(x);
+    const auto down = static_cast<std::size_t>(y);
+    const auto pixelOf = [&](int row) {
+        const auto at = [&](int column) {
+            return source[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_px) +
+                          static_cast<std::size_t>(column)];
+        };
+        const unsigned share = maps.across.secondShare[across];
+        const std::uint32_t left = at(maps.across.first[across]);
+        return share == 0 ? left : blendXrgb(left, at(maps.across.second[across]), share);
+    };
+    const unsigned share = maps.down.secondShare[down];
+    const std::uint32_t upper = pixelOf(maps.down.first[down]);
+    return share == 0 ? upper : blendXrgb(upper, pixelOf(maps.down.second[down]), share);
+}
+
+TEST(ScaleBlock, EveryBlockMatchesThePixelByPixelReadingOfTheMaps)
 {
     constexpr int width_px = 23;
     constexpr int height_px = 17;
@@ -204,18 +224,33 @@ TEST(ScaleBlock, ABlockOnItsOwnEqualsTheSamePixelsOfAWholeRedraw)
         seed = seed * 1103515245U + 12345U;
         pixel = 0xFF000000U | (seed >> 8U);
     }
+    struct Fit {
+        int output_w, output_h;
+        bool fourByThree;
+        Scaling scaling;
+        int wholeFactorAcross; // what the across map must report
+    };
+    // Whole multiples 1 to 5 across (each its own copy loop), a smooth fit, nearest stretches.
+    const Fit fits[] = {
+        {23, 17, false, Scaling::integer, 1},   {46, 34, false, Scaling::integer, 2},
+        {69, 51, false, Scaling::integer, 3},   {92, 68, false, Scaling::integer, 4},
+        {115, 85, false, Scaling::integer, 5},  {101, 77, true, Scaling::sharp, 0},
+        {101, 77, true, Scaling::nearest, 0},   {92, 69, true, Scaling::sharp, 4},
+    };
     struct Block {
         int rowBegin, rowEnd, columnBegin, columnEnd;
     };
-    for (const Scaling scaling : {Scaling::sharp, Scaling::nearest}) {
-        const PictureFit fit = fitPicture(101, 77, width_px, height_px, true, scaling);
-        const ScaleMaps maps = scaleMaps(fit, width_px, height_px, scaling);
+    for (const Fit& f : fits) {
+        const PictureFit fit = fitPicture(f.output_w, f.output_h, width_px, height_px, f.fourByThree, f.scaling);
+        const ScaleMaps maps = scaleMaps(fit, width_px, height_px, f.scaling);
         const int out_w = fit.rect.width_px;
         const int out_h = fit.rect.height_px;
+        const std::string name = std::to_string(out_w) + "x" + std::to_string(out_h);
+        EXPECT_EQ(maps.across.wholeFactor, f.wholeFactorAcross) << name;
         ScaleScratch scratch;
-        std::vector<std::uint32_t> whole(static_cast<std::size_t>(out_w * out_h), 0);
-        scaleBlock(source.data(), width_px, maps, 0, out_h, 0, out_w, whole.data(), out_w * 4, scratch);
-        for (const Block block : {Block{0, 1, 0, 1}, Block{10, 31, 7, 50}, Block{out_h - 3, out_h, out_w - 9, out_w}}) {
+        // Blocks that start and end inside a repeated source pixel as well as on its edges.
+        for (const Block block : {Block{0, out_h, 0, out_w}, Block{0, 1, 0, 1}, Block{3, 12, 1, out_w - 1},
+                                  Block{out_h / 2, out_h, 7, 8}, Block{out_h - 3, out_h, out_w - 9, out_w}}) {
             const int block_w = block.columnEnd - block.columnBegin;
             std::vector<std::uint32_t> part(static_cast<std::size_t>(block_w * (block.rowEnd - block.rowBegin)), 0);
             scaleBlock(source.data(), width_px, maps, block.rowBegin, block.rowEnd, block.columnBegin, block.columnEnd,
@@ -223,8 +258,8 @@ TEST(ScaleBlock, ABlockOnItsOwnEqualsTheSamePixelsOfAWholeRedraw)
             for (int y = block.rowBegin; y < block.rowEnd; ++y) {
                 for (int x = block.columnBegin; x < block.columnEnd; ++x) {
                     ASSERT_EQ(part[static_cast<std::size_t>((y - block.rowBegin) * block_w + x - block.columnBegin)],
-                              whole[static_cast<std::size_t>(y * out_w + x)])
-                        << "output (" << x << ", " << y << ")";
+                              readThroughMaps(source, width_px, maps, x, y))
+                        << name << " output (" << x << ", " << y << ") of block from column " << block.columnBegin;
                 }
             }
         }
