@@ -167,9 +167,17 @@ void SdlServices::attend(ScriptPoint point)
 
 void SdlServices::present()
 {
+    if (!timing_) {
+        window_.presentIfChanged(machine());
+        return;
+    }
+    const std::uint64_t fullRedraws = window_.counts().fullRedraws;
+    const std::int64_t wall0_ns = TimingLog::now_ns();
+    const std::int64_t cpu0_ns = TimingLog::threadCpu_ns();
     const Presented presented = window_.presentIfChanged(machine());
-    if (timing_ && presented != Presented::nothing) {
-        timing_->presented(presented == Presented::newPicture);
+    if (presented != Presented::nothing) {
+        timing_->presented(presented == Presented::newPicture, window_.counts().fullRedraws != fullRedraws,
+                           TimingLog::now_ns() - wall0_ns, TimingLog::threadCpu_ns() - cpu0_ns);
     }
 }
 

@@ -151,9 +151,16 @@ SdlWindow::SdlWindow(const WindowSettings& settings)
         noDisplay(std::string("could not open a window (") + SDL_GetError() + ")");
     }
     SDL_SetWindowMinimumSize(window_, kBaseWindowWidth_px / 2, kBaseWindowHeight_px / 2);
-    if (SDL_GetWindowSurface(window_) == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) {
         noDisplay(std::string("could not draw in the window (") + SDL_GetError() + ")");
     }
+    // Fresh memory costs a page fault per page on its first write, which on the first present
+    // would take longer than all the drawing: the surface and the picture buffers (sized for the
+    // largest picture, so a mode change never grows them) are touched once here instead.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    shownFrame_.resize(kBaseWindowWidth_px, kBaseWindowHeight_px);
+    shownXrgb_.assign(static_cast<std::size_t>(kBaseWindowWidth_px) * kBaseWindowHeight_px, 0);
     SDL_StartTextInput();
     undo.armed = false;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace pwisp {
 
@@ -66,6 +67,13 @@ std::int64_t TimingLog::now_ns()
         .count();
 }
 
+std::int64_t TimingLog::threadCpu_ns()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 std::int64_t TimingLog::sinceStart_us() const
 {
     return (now_ns() - start_ns_) / 1000;
@@ -82,9 +90,10 @@ void TimingLog::keyEvent(int scancode)
     out_ << "key " << sinceStart_us() << ' ' << scancode << '\n';
 }
 
-void TimingLog::presented(bool newPicture)
+void TimingLog::presented(bool newPicture, bool full, std::int64_t wall_ns, std::int64_t cpu_ns)
 {
-    out_ << "present " << sinceStart_us() << (newPicture ? " new\n" : " same\n");
+    out_ << "present " << sinceStart_us() << (newPicture ? " new" : " same") << (full ? " full " : " part ")
+         << wall_ns / 1000 << ' ' << cpu_ns / 1000 << '\n';
     ++(newPicture ? presentsNew_ : presentsSame_);
 }
 

@@ -43,12 +43,17 @@ public:
     void renderer(const char* name, int outputWidth_px, int outputHeight_px);
     // A key press came out of SDL's queue ("key <us> <sdl scancode>").
     void keyEvent(int scancode);
-    // A frame went to the screen with a new picture or the same one ("present <us> new|same").
-    void presented(bool newPicture);
+    // A frame went to the screen with a new picture or the same one, the whole window or only
+    // the changed rectangles, and how long the present took on the clock and on this thread's
+    // CPU ("present <us> new|same full|part <wall us> <cpu us>"; the wall time includes waiting
+    // for the display server to take the pixels).
+    void presented(bool newPicture, bool full, std::int64_t wall_ns, std::int64_t cpu_ns);
     AudioCallbackTimes& audio() { return audio_; }
 
     // Nanoseconds on the steady clock, shared by every line and by the audio thread.
     static std::int64_t now_ns();
+    // Nanoseconds of CPU the calling thread has used.
+    static std::int64_t threadCpu_ns();
 
 private:
     std::int64_t sinceStart_us() const;
