@@ -32,7 +32,7 @@ struct ClockReading {
     std::chrono::microseconds toNextHundredth{0};
 };
 
-ClockReading readClock()
+ClockReading readClock(LocalSecond& last)
 {
     using namespace std::chrono;
     const system_clock::time_point now = system_clock::now();
@@ -44,12 +44,15 @@ ClockReading readClock()
         fraction += seconds{1};
         --second;
     }
-    std::tm local{};
-    localtime_r(&second, &local);
-    const long long secondOfDay = local.tm_hour * 3600LL + local.tm_min * 60LL + std::min(local.tm_sec, 59);
+    if (second != last.second) {
+        std::tm local{};
+        localtime_r(&second, &local);
+        last.second = second;
+        last.secondOfDay = local.tm_hour * 3600LL + local.tm_min * 60LL + std::min(local.tm_sec, 59);
+    }
     const long long hundredth = fraction.count() / 10'000;
     ClockReading reading;
-    reading.centiseconds = secondOfDay * 100 + hundredth;
+    reading.centiseconds = last.secondOfDay * 100 + hundredth;
     reading.toNextHundredth = microseconds{10'000 - fraction.count() % 10'000};
     return reading;
 }
@@ -231,7 +234,7 @@ float SdlServices::secondsSinceMidnight()
         }
         stepScript(ScriptPoint::clockReading);
         present();
-        const ClockReading reading = readClock();
+        const ClockReading reading = readClock(localSecond_);
         if (reading.centiseconds != lastCentiseconds_) {
             lastCentiseconds_ = reading.centiseconds;
             // Below 2^24, so the hundredths are exact before the division.
@@ -246,7 +249,8 @@ float SdlServices::secondsSinceMidnight()
 
 double SdlServices::peekSecondsSinceMidnight() const
 {
-    return static_cast<double>(readClock().centiseconds) / 100.0;
+    LocalSecond uncached;
+    return static_cast<double>(readClock(uncached).centiseconds) / 100.0;
 }
 
 void SdlServices::withTickHeldOff(const std::function<void()>& action)

@@ -10,12 +10,20 @@
 #include "platform/sdl/timing_log.h"
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace pwisp {
+
+// The local time of day of the whole second last read: a clock spin reads the clock a hundred
+// times a second, and the time-zone lookup would otherwise be most of each reading's work.
+struct LocalSecond {
+    std::time_t second = -1;
+    long long secondOfDay = 0;
+};
 
 class SdlServices final : public MachineServices {
 public:
@@ -63,6 +71,7 @@ private:
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
     std::optional<long long> lastCentiseconds_;
+    LocalSecond localSecond_;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};
 };
