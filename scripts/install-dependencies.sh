@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "--for-tests" ]]; then
-    packages+=(xvfb xauth x11-apps imagemagick python3 clang desktop-file-utils appstream dpkg-dev)
+    packages+=(xvfb xauth x11-apps xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()

@@ -74,6 +74,9 @@ SdlAudio::~SdlAudio()
     if (subsystemUp_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    if (times_ != nullptr) {
+        times_->closed.store(true);
+    }
 }
 
 bool SdlAudio::openDevice(int bufferFrames)

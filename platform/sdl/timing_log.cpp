@@ -57,7 +57,7 @@ TimingLog::~TimingLog()
     out_ << "audio callbacks " << audio_.callbacks.load() << " total_us " << us(audio_.total_ns.load())
          << " longest_us " << us(audio_.longest_ns.load()) << " buffer_us " << us(audio_.budget_ns.load())
          << " over_budget " << audio_.overBudget.load() << " longest_gap_us " << us(audio_.longestGap_ns.load())
-         << '\n';
+         << " closed " << (audio_.closed.load() ? "yes" : "no") << '\n';
     out_ << "presents new " << presentsNew_ << " same " << presentsSame_ << '\n';
 }
 

@@ -23,6 +23,8 @@ struct AudioCallbackTimes {
     std::atomic<std::uint64_t> longestGap_ns{0};
     std::atomic<std::uint64_t> budget_ns{0};
     std::atomic<std::int64_t> lastStart_ns{-1};
+    // Set once the audio device is closed (or, without one, the game thread stopped driving).
+    std::atomic<bool> closed{false};
 
     void record(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t bufferDuration_ns);
 };

@@ -1,14 +1,18 @@
 #!/bin/sh
 # The window front end on a real X server: starts Xvfb on a free display, runs window_smoke in
 # each display mode, photographs the screen and checks that a centred 4:3 picture of the
-# expected size and colours is there; then checks that closing (SIGTERM) ends every kind of wait,
-# that a script can quit, and, when xdotool is at hand, that keys reach the game translated.
-#   run_under_xvfb.sh WINDOW_SMOKE WORK_DIR
+# expected size and colours is there; then checks that closing the window, SIGINT and SIGTERM
+# end every kind of wait within 200 ms with the audio device closed, that without a sound card
+# the music keeps its time, that a script can quit, and, when xdotool is at hand, that keys
+# reach the game translated.
+#   run_under_xvfb.sh WINDOW_SMOKE WORK_DIR [CLOSE_WINDOW]
 # Exit status 0 passed, 1 failed, 77 skipped (no Xvfb).
 set -u
 
 smoke=$1
 work=$2
+# A program that asks a window to close as a window manager would, or "none".
+close_window=${3:-none}
 
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIP: Xvfb is not installed"
@@ -201,27 +205,73 @@ if command -v xdotool >/dev/null 2>&1; then
     [ "$status" = 0 ] || fail "$name: exit status $status"
 fi
 
-# --- every wait ends when the window is closed -----------------------------------------------
-for hold in clock key echo; do
-    ready="$work/term-$hold.ready"
-    "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/term-$hold.out" 2>&1 &
-    pid=$!
-    if ! wait_for_file "$ready" 150; then
-        fail "term-$hold: never ready"
-        kill -9 "$pid" 2>/dev/null
-        continue
-    fi
-    kill -TERM "$pid"
-    # Far less than the 60 s hold: the wait noticed the close.
-    wait_for_exit "$pid" 30
-    if [ "$status" = running ]; then
-        fail "term-$hold: still running 3 s after SIGTERM"
-        kill -9 "$pid" 2>/dev/null
-    elif [ "$status" != 0 ]; then
-        fail "term-$hold: exit status $status"
-        cat "$work/term-$hold.out"
-    fi
+# --- closing the window, SIGINT and SIGTERM end every kind of wait within 200 ms -------------
+# SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
+# paced like one, and the timing log says whether it was closed on the way out.
+for hold in key clock echo music beep; do
+    for how in TERM INT close; do
+        if [ "$how" = close ] && [ "$close_window" = none ]; then
+            continue
+        fi
+        name="end-$hold-$how"
+        ready="$work/$name.ready"
+        # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
+        # signal alone; env gives it back its default, as a terminal's program has it.
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
+            env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
+        pid=$!
+        if ! wait_for_file "$ready" 150; then
+            fail "$name: never ready"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        # Well inside the wait (the tune is queued, the beep is waiting for it).
+        sleep 0.3
+        # A wait that never ends fails here instead of holding the test up.
+        (sleep 5; kill -9 "$pid" 2>/dev/null) &
+        watchdog=$!
+        began=$(date +%s%N)
+        if [ "$how" = close ]; then
+            "$close_window" "Pigmento Wisp" || fail "$name: no window to close"
+        else
+            kill -"$how" "$pid"
+        fi
+        wait "$pid"
+        status=$?
+        ended=$(date +%s%N)
+        kill "$watchdog" 2>/dev/null
+        wait "$watchdog" 2>/dev/null
+        took_ms=$(((ended - began) / 1000000))
+        if [ "$status" != 0 ]; then
+            fail "$name: exit status $status after $took_ms ms"
+            cat "$work/$name.out"
+        elif [ "$took_ms" -gt 200 ]; then
+            fail "$name: ended $took_ms ms after the request, more than 200 ms"
+        elif ! grep -q ' closed yes$' "$work/$name.log"; then
+            fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+        else
+            echo "$name: ended in $took_ms ms, audio closed"
+        fi
+    done
 done
+
+# --- no sound card: silent, one line on standard error, the music keeps its time ------------
+# Four quarter notes at tempo 120 last 2.05 s (each is 200 units of the music notation, 299
+# player ticks); the beep after them waits that long.
+SDL_AUDIODRIVER=no-such-driver "$smoke" --mode 12 --scale 1 --hold-in beep --tune "MB T120 L4 C D E F" \
+    >"$work/silent.out" 2>"$work/silent.err"
+status=$?
+held=$(sed -n 's/^held //p' "$work/silent.out")
+if [ "$status" != 0 ]; then
+    fail "no sound card: exit status $status"
+    cat "$work/silent.err"
+elif [ "$(wc -l <"$work/silent.err")" != 1 ] || ! grep -q '^pwisp: no audio device (.*); running silent$' "$work/silent.err"; then
+    fail "no sound card: standard error was: $(cat "$work/silent.err")"
+elif ! awk -v held="$held" 'BEGIN { exit !(held >= 2.0 && held <= 2.3) }'; then
+    fail "no sound card: the 2.05 s tune took '$held' s"
+else
+    echo "no sound card: one line on standard error, the 2.05 s tune took $held s"
+fi
 
 # --- a script's quit ends a key wait ---------------------------------------------------------
 "$smoke" --mode 12 --scale 1 --hold-in key --script-quit 0.5 >"$work/script.out" 2>&1 &

@@ -1,13 +1,17 @@
 // A small program for the window test: opens the window front end, draws on the machine, shows
 // it, holds for a while (spinning on the clock, waiting for a key, or echoing keys) and exits.
 //   window_smoke [--mode 0|12|9|1] [--scale N] [--hold SECONDS] [--ready FILE]
-//                [--hold-in clock|key|echo|animate|recolour] [--script-quit SECONDS]
-//                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
+//                [--hold-in clock|key|echo|animate|recolour|music|beep] [--tune MUSIC]
+//                [--script-quit SECONDS] [--aspect on|off] [--scaling sharp|nearest|integer]
+//                [--counts FILE]
 // --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
 // frame was shown, how often a present sent a new picture, how many presents redrew the whole
 // window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
 // writes a counter on one text row ten times a second, as the title does; --hold-in recolour
 // gives the four-colour screen a blue background and the other palette once, changing no pixel.
+// --hold-in music plays a tune too long for the music queue, so playMusic waits for room;
+// --hold-in beep queues the tune (--tune, or a long one) and beeps, which waits for the tune to
+// end, then writes "held S" (the seconds the beep waited) and exits.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "platform/front_end_options.h"
 #include "platform/run_time_error.h"
@@ -36,7 +40,13 @@ struct Settings {
     bool fourByThree = true;
     pwisp::Scaling scaling = pwisp::Scaling::sharp;
     std::string countsPath;
+    std::string tune;
 };
+
+// Whole notes at the slowest tempo, 7.5 s each, two queue entries a note: 84 entries for a queue
+// of 38, so playMusic waits for room for minutes.
+constexpr const char* kEndlessTune =
+    "MB T32 L1 O2 C D E F G A B O3 C D E F G A B O4 C D E F G A B O2 C D E F G A B O3 C D E F G A B O4 C D E F G A B";
 
 pwisp::Scaling scalingNamed(const std::string& name)
 {
@@ -76,6 +86,8 @@ Settings parse(int argc, char** argv)
             settings.scaling = scalingNamed(value);
         } else if (name == "--counts") {
             settings.countsPath = value;
+        } else if (name == "--tune") {
+            settings.tune = value;
         } else {
             throw std::invalid_argument("unknown option " + std::string(name));
         }
@@ -140,6 +152,18 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
     };
     if (settings.holdIn == "key") {
         services.waitKey();
+        return;
+    }
+    if (settings.holdIn == "music") {
+        services.playMusic(kEndlessTune);
+        return;
+    }
+    if (settings.holdIn == "beep") {
+        services.playMusic(settings.tune.empty() ? kEndlessTune : settings.tune);
+        const auto began = std::chrono::steady_clock::now();
+        services.beep();
+        std::cout << "held " << std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()
+                  << std::endl;
         return;
     }
     if (settings.holdIn == "recolour") {
