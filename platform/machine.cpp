@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace pwisp {
 
@@ -178,10 +179,12 @@ void Machine::newLine()
     const auto rowBytes = static_cast<std::size_t>(screen_.width_px);
     const auto movedBytes = rowBytes * static_cast<std::size_t>((windowBottom - 1) * cellHeight_px);
     if (movedBytes > 0) {
-        std::memmove(frame_.row(0), frame_.row(cellHeight_px), movedBytes);
+        const int movedRows = (windowBottom - 1) * cellHeight_px;
+        std::memmove(frame_.rows(0, movedRows), std::as_const(frame_).row(cellHeight_px), movedBytes);
     }
     const auto paper = static_cast<std::uint8_t>(screen_.code == 0 ? background_ : 0);
-    std::memset(frame_.row((windowBottom - 1) * cellHeight_px), paper, rowBytes * static_cast<std::size_t>(cellHeight_px));
+    std::memset(frame_.rows((windowBottom - 1) * cellHeight_px, cellHeight_px), paper,
+                rowBytes * static_cast<std::size_t>(cellHeight_px));
     text_.scrollUp(windowBottom);
     cursorRow_ = windowBottom;
     changed();

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pwisp {
@@ -193,7 +194,7 @@ void floodFillRuns(FrameBuffer& frame, PixelPoint start, std::uint8_t color)
             if (y < 0 || y >= height) {
                 continue;
             }
-            const std::uint8_t* next = frame.row(y);
+            const std::uint8_t* next = std::as_const(frame).row(y);
             // One seed for each stretch of unfilled pixels touching this run.
             for (int x = findOtherColor(next, left, right + 1, color); x <= right;
                  x = findOtherColor(next, findColor(next, x, right + 1, color), right + 1, color)) {

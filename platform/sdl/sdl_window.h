@@ -94,6 +94,9 @@ private:
     std::optional<std::uint64_t> shownVersion_;
     // The shown picture as colour indices (to find changed rows) and as XRGB (to scale from).
     FrameBuffer shownFrame_;
+    // Taken when shownFrame_ last caught up with the machine's picture: rows stamped no higher
+    // are unchanged since.
+    std::uint64_t shownStamp_ = 0;
     std::array<Rgb, 16> shownPalette_{};
     std::array<std::uint32_t, 256> xrgbOfIndex_{};
     std::vector<std::uint32_t> shownXrgb_;
