@@ -25,7 +25,8 @@ wanted() {
 pwisp=$(pwisp_binary)
 work=$(mktemp -d "${TMPDIR:-/tmp}/pwisp-idle.XXXXXX")
 start_xvfb "$work"
-# No sound card is needed; the dummy driver still runs the callback at the device's pace.
+# No sound card is needed: with SDL's dummy driver no device is opened and the game thread keeps
+# the music's time, as it does on a machine without a sound card.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ticks_per_s=$(getconf CLK_TCK)
 

@@ -15,7 +15,10 @@ pwisp=$(pwisp_binary)
 command -v xdotool >/dev/null 2>&1 || { echo "xdotool is not installed" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/pwisp-latency.XXXXXX")
 start_xvfb "$work"
+# No sound card is needed. SDL_AUDIODRIVER=disk gives a real audio device (SDL writes the sound
+# to a file, paced like a sound card), so the audio callback is measured too.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export SDL_DISKAUDIOFILE="$work/audio.raw"
 
 printf 'key space\nkey space\ntext %s\nwait 600\n' "$work/board.mark" >"$work/board.txt"
 PWISP_TIMING_LOG="$work/timing.log" "$pwisp" --script "$work/board.txt" "$@" >"$work/pwisp.out" 2>&1 &
