@@ -7,7 +7,6 @@
 #include "platform/machine_services.h"
 
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>

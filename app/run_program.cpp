@@ -106,7 +106,8 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
         return playGame(*machine, game, err);
     }
     MachineServices& traced = *machine;
-    TracingServices tracing(traced, [&traced] { return traced.peekSecondsSinceMidnight(); }, traceFile);
+    TracingServices tracing(
+        traced, [&traced] { return traced.peekSecondsSinceMidnight(); }, traceFile);
     return playGame(tracing, game, err);
 }
 

@@ -1,6 +1,5 @@
 // The end of a game: the pattern revealed, a tune, the sliding message, and the replay question.
 #include "game/game_flow.h"
-
 #include "game/wait_seconds.h"
 #include "present/random_tune.h"
 #include "render/board_layout.h"

@@ -13,12 +13,17 @@ inline constexpr float kTrue = -1.0F;
 inline constexpr float kFalse = 0.0F;
 inline constexpr float kEmptyRow = 100.0F;
 
-constexpr float flag(bool value) { return value ? kTrue : kFalse; }
-constexpr bool isTrue(float flagValue) { return flagValue != kFalse; }
+constexpr float flag(bool value)
+{
+    return value ? kTrue : kFalse;
+}
+constexpr bool isTrue(float flagValue)
+{
+    return flagValue != kFalse;
+}
 
 // An array indexed from 1 to N by a real holding a whole number.
-template <std::size_t N>
-class RealArray {
+template <std::size_t N> class RealArray {
 public:
     float& operator[](float index) { return values_[slot(index)]; }
     float operator[](float index) const { return values_[slot(index)]; }

@@ -1,6 +1,5 @@
 // A new game: fresh values, a new hidden pattern, the display profile, and the empty board.
 #include "game/game_flow.h"
-
 #include "platform/run_time_error.h"
 
 #include <algorithm>

@@ -20,13 +20,13 @@ enum class Scaling {
 
 struct FrontEndOptions {
     AcceptedProfiles accepted;
-    std::string commandTail;          // the words after the options, joined by single blanks
-    std::optional<Script> script;     // already parsed: a bad script never starts the program
+    std::string commandTail;      // the words after the options, joined by single blanks
+    std::optional<Script> script; // already parsed: a bad script never starts the program
     bool mute = false;
     // Window only.
     bool fullscreen = false;
-    int scale = 0;                    // 0: the largest whole multiple that fits the desktop
-    bool fourByThree = true;          // false: square pixels, the picture's own shape
+    int scale = 0;           // 0: the largest whole multiple that fits the desktop
+    bool fourByThree = true; // false: square pixels, the picture's own shape
     Scaling scaling = Scaling::sharp;
     // Headless only.
     int startClock_centiseconds = 12 * 60 * 60 * 100; // time of day the virtual clock starts at

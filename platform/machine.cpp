@@ -38,10 +38,14 @@ int wholeInRange(float value, int low, int high)
 bool AcceptedProfiles::accepts(int code) const
 {
     switch (code) {
-    case 12: return profile12;
-    case 9: return profile9;
-    case 1: return profile1;
-    default: return false;
+    case 12:
+        return profile12;
+    case 9:
+        return profile9;
+    case 1:
+        return profile1;
+    default:
+        return false;
     }
 }
 
@@ -206,9 +210,8 @@ const WorldWindow& Machine::window() const
 
 void Machine::setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner)
 {
-    if (screen_.code == 0 || !std::isfinite(corner.x) || !std::isfinite(corner.y) ||
-        !std::isfinite(oppositeCorner.x) || !std::isfinite(oppositeCorner.y) ||
-        corner.x == oppositeCorner.x || corner.y == oppositeCorner.y) {
+    if (screen_.code == 0 || !std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(oppositeCorner.x) ||
+        !std::isfinite(oppositeCorner.y) || corner.x == oppositeCorner.x || corner.y == oppositeCorner.y) {
         illegalFunctionCall();
     }
     window_.emplace(corner.x, corner.y, oppositeCorner.x, oppositeCorner.y, screen_.width_px, screen_.height_px);
@@ -235,7 +238,8 @@ void Machine::drawCircle(WorldPoint centre, float radius, float color)
     if (!(radius >= 0.0F)) {
         illegalFunctionCall();
     }
-    drawCircleOutline(frame_, world.toPixel(centre.x, centre.y), world.radiusToPixels(radius), screen_.circleAspect, index);
+    drawCircleOutline(frame_, world.toPixel(centre.x, centre.y), world.radiusToPixels(radius), screen_.circleAspect,
+                      index);
     changed();
 }
 

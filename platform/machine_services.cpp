@@ -11,7 +11,6 @@
 #include "platform/run_time_error.h"
 #include "present/music/music_timing.h"
 
-
 namespace pwisp {
 
 namespace {

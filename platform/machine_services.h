@@ -26,12 +26,18 @@ public:
     void setTextCursor(float row, float column) override { machine_.setTextCursor(row, column); }
     void printText(std::string_view text, LineEnd end) override { machine_.printText(text, end); }
     void printNumber(float value) override { machine_.printNumber(value); }
-    void setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner) override { machine_.setWorldWindow(corner, oppositeCorner); }
+    void setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner) override
+    {
+        machine_.setWorldWindow(corner, oppositeCorner);
+    }
     void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) override
     {
         machine_.drawBox(corner, oppositeCorner, color, style);
     }
-    void drawCircle(WorldPoint centre, float radius, float color) override { machine_.drawCircle(centre, radius, color); }
+    void drawCircle(WorldPoint centre, float radius, float color) override
+    {
+        machine_.drawCircle(centre, radius, color);
+    }
     void floodFill(WorldPoint start, float color) override { machine_.floodFill(start, color); }
 
     std::string commandTail() override { return commandTail_; }

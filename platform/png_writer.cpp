@@ -2,12 +2,11 @@
 // gives the same bytes: no time chunk, fixed compression settings.
 #include "platform/png_writer.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <png.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,7 +25,9 @@ void appendToSink(png_structp png, png_bytep data, png_size_t length)
     sink->bytes->insert(sink->bytes->end(), data, data + length);
 }
 
-void flushNothing(png_structp /*png*/) {}
+void flushNothing(png_structp /*png*/)
+{
+}
 
 // libpng reports errors by longjmp, so this function holds nothing that needs a destructor:
 // every C++ object it touches lives in the caller. Returns false when libpng gave up.

@@ -43,11 +43,10 @@ struct StepTable {
         for (int i = 0; i < kStepTableSize; ++i) {
             const double x = static_cast<double>(i) / kStepsPerSample - kReach;
             const double sinc = x == 0.0 ? 2.0 * kStepCutoff
-                                         : std::sin(2.0 * std::numbers::pi * kStepCutoff * x) /
-                                               (std::numbers::pi * x);
+                                         : std::sin(2.0 * std::numbers::pi * kStepCutoff * x) / (std::numbers::pi * x);
             const double w = static_cast<double>(i) / (kStepTableSize - 1);
-            const double window = 0.42 - 0.5 * std::cos(2.0 * std::numbers::pi * w) +
-                                  0.08 * std::cos(4.0 * std::numbers::pi * w);
+            const double window =
+                0.42 - 0.5 * std::cos(2.0 * std::numbers::pi * w) + 0.08 * std::cos(4.0 * std::numbers::pi * w);
             impulse[static_cast<std::size_t>(i)] = sinc * window;
             total += sinc * window;
         }

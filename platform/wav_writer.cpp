@@ -38,12 +38,12 @@ std::array<char, kHeaderBytes> header(std::uint64_t sampleCount, int sampleRate_
     std::copy_n("RIFF", 4, p);
     put32(p + 4, kHeaderBytes - 8 + dataBytes);
     std::copy_n("WAVEfmt ", 8, p + 8);
-    put32(p + 16, 16);                         // size of the format block
-    put16(p + 20, 1);                          // PCM
-    put16(p + 22, 1);                          // mono
+    put32(p + 16, 16); // size of the format block
+    put16(p + 20, 1);  // PCM
+    put16(p + 22, 1);  // mono
     put32(p + 24, rate);
-    put32(p + 28, rate * kBytesPerSample);     // bytes per second
-    put16(p + 32, kBytesPerSample);            // bytes per frame
+    put32(p + 28, rate * kBytesPerSample); // bytes per second
+    put16(p + 32, kBytesPerSample);        // bytes per frame
     put16(p + 34, kBitsPerSample);
     std::copy_n("data", 4, p + 36);
     put32(p + 40, dataBytes);

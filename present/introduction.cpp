@@ -20,8 +20,7 @@ constexpr float kFirstTitleColor = 2.0F;
 constexpr std::string_view kTitleLeft = " PIGMENTO";
 constexpr std::string_view kTitleRight = "WISP ";
 
-template <std::size_t N>
-void printPage(RunTimeServices& services, const std::array<std::string_view, N>& page)
+template <std::size_t N> void printPage(RunTimeServices& services, const std::array<std::string_view, N>& page)
 {
     services.setTextColor(kWhite, kBlue);
     services.setTextCursor(kPageFirstRow, 1.0F);

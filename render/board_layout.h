@@ -28,9 +28,18 @@ namespace board {
 inline constexpr int kColumns = 10;
 inline constexpr int kRows = 4;
 
-constexpr float columnCentreX(float column) { return 75.0F * column + 50.0F; }
-constexpr float rowCentreY(float row) { return 20.0F * row + 5.0F; }
-constexpr WorldPoint holeCentre(float column, float row) { return {columnCentreX(column), rowCentreY(row)}; }
+constexpr float columnCentreX(float column)
+{
+    return 75.0F * column + 50.0F;
+}
+constexpr float rowCentreY(float row)
+{
+    return 20.0F * row + 5.0F;
+}
+constexpr WorldPoint holeCentre(float column, float row)
+{
+    return {columnCentreX(column), rowCentreY(row)};
+}
 
 inline constexpr WorldPoint kWindowCorner{1.0F, 145.0F};
 inline constexpr WorldPoint kWindowOppositeCorner{1000.0F, -105.0F};
@@ -55,7 +64,8 @@ struct ClueSlot {
     float dx = 0.0F;
     float y = 0.0F;
 };
-inline constexpr std::array<ClueSlot, 4> kClueSlots{{{-10.0F, 100.0F}, {10.0F, 100.0F}, {-10.0F, 110.0F}, {10.0F, 110.0F}}};
+inline constexpr std::array<ClueSlot, 4> kClueSlots{
+    {{-10.0F, 100.0F}, {10.0F, 100.0F}, {-10.0F, 110.0F}, {10.0F, 110.0F}}};
 
 // The legend band below the frame.
 inline constexpr float kColorKeySampleY = -15.0F;

@@ -5,7 +5,6 @@
 #include "render/display_profile.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 
 namespace pwisp {

@@ -6,7 +6,6 @@
 #include "platform/tracing_services.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <sstream>
 
@@ -30,8 +29,8 @@ void BM_IdleKeyLoopSecond(benchmark::State& state)
             benchmark::DoNotOptimize(services.pollKey());
         }
     }
-    state.counters["virtual_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+    state.counters["virtual_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_IdleKeyLoopSecond)->Unit(benchmark::kMillisecond);
 
@@ -40,7 +39,8 @@ void BM_TracedKeyLoopSecond(benchmark::State& state)
 {
     HeadlessServices services(waitingScript());
     std::ostringstream out;
-    TracingServices tracing(services, [&services] { return services.peekSecondsSinceMidnight(); }, out);
+    TracingServices tracing(
+        services, [&services] { return services.peekSecondsSinceMidnight(); }, out);
     for (auto _ : state) {
         for (int ms = 0; ms < 1000; ++ms) {
             benchmark::DoNotOptimize(tracing.pollKey());

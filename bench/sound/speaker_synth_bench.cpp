@@ -3,9 +3,8 @@
 #include "platform/speaker_synth.h"
 #include "present/music/music_string.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <string_view>
 
 namespace pwisp {

@@ -1,10 +1,9 @@
 // What it costs on this machine just to wake once every hundredth of a second, doing nothing
 // else: the floor under any program that reads a clock in hundredths at the clock's own rate, as
 // the window does while the title slides and the end message flashes.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
 #include <thread>
 
 int main()

@@ -5,9 +5,8 @@
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/software_scaler.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +29,8 @@ void BM_ConvertFrame(benchmark::State& state)
 {
     const FrameBuffer frame = boardLikeFrame(640, 480);
     const ArgbTable table = argbTable(kStandardPalette);
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()));
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(frame.width()) *
+                                      static_cast<std::size_t>(frame.height()));
     for (auto _ : state) {
         convertToArgb(frame, table, target.data(), frame.width() * 4);
         benchmark::DoNotOptimize(target.data());
@@ -62,7 +62,8 @@ void BM_Present(benchmark::State& state)
     const int lastRow = whole ? pictureHeight_px - 1 : std::min(pictureHeight_px, 16 + changedRows) - 1;
     const OutputSpan rows = outputSpan(maps.down, firstRow, lastRow);
     const auto pitch = static_cast<std::ptrdiff_t>(windowWidth_px) * 4;
-    std::vector<std::uint32_t> window(static_cast<std::size_t>(windowWidth_px) * static_cast<std::size_t>(windowHeight_px));
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(windowWidth_px) *
+                                      static_cast<std::size_t>(windowHeight_px));
     const Bars bars = barsAround(fit.rect, windowWidth_px, windowHeight_px);
     ScaleScratch scratch;
     for (auto _ : state) {
@@ -78,8 +79,8 @@ void BM_Present(benchmark::State& state)
                 }
             }
         }
-        std::uint32_t* at = window.data() + static_cast<std::ptrdiff_t>(fit.rect.y_px + rows.begin) * windowWidth_px +
-                            fit.rect.x_px;
+        std::uint32_t* at =
+            window.data() + static_cast<std::ptrdiff_t>(fit.rect.y_px + rows.begin) * windowWidth_px + fit.rect.x_px;
         scaleBlock(xrgb.data(), pictureWidth_px, maps, rows.begin, rows.end, 0, maps.across.output_px(), at, pitch,
                    scratch);
         benchmark::ClobberMemory();

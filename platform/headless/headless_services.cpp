@@ -19,10 +19,8 @@ constexpr std::size_t kChunk_samples = 4800;
 } // namespace
 
 HeadlessServices::HeadlessServices(const FrontEndOptions& options)
-    : MachineServices(options.accepted, options.commandTail),
-      chunk_(kChunk_samples),
-      startClock_centiseconds_(options.startClock_centiseconds),
-      muted_(options.mute)
+    : MachineServices(options.accepted, options.commandTail), chunk_(kChunk_samples),
+      startClock_centiseconds_(options.startClock_centiseconds), muted_(options.mute)
 {
     if (options.script) {
         runner_.emplace(*options.script, machine(), keyboard());

@@ -69,8 +69,8 @@ ArgbTable argbTable(const std::array<Rgb, 16>& palette)
     argb.fill(0xFF000000U);
     for (std::size_t index = 0; index < palette.size(); ++index) {
         const Rgb colour = palette[index];
-        argb[index] = 0xFF000000U | (std::uint32_t{colour.r} << 16U) | (std::uint32_t{colour.g} << 8U) |
-                      std::uint32_t{colour.b};
+        argb[index] =
+            0xFF000000U | (std::uint32_t{colour.r} << 16U) | (std::uint32_t{colour.g} << 8U) | std::uint32_t{colour.b};
     }
     return argb;
 }

@@ -123,7 +123,8 @@ PictureFit fitPicture(int outputWidth_px, int outputHeight_px, int pictureWidth_
             // Square pixels stay square in the first pass too, whatever the rounding of rect.
             fit.wholeX = fit.wholeY = std::min(fit.wholeX, fit.wholeY);
         }
-        fit.direct = fit.wholeX * pictureWidth_px == fit.rect.width_px && fit.wholeY * pictureHeight_px == fit.rect.height_px;
+        fit.direct =
+            fit.wholeX * pictureWidth_px == fit.rect.width_px && fit.wholeY * pictureHeight_px == fit.rect.height_px;
     }
     return fit;
 }

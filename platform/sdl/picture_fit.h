@@ -24,7 +24,7 @@ PixelRect shapedRect(int outputWidth_px, int outputHeight_px, int shapeWidth, in
 PixelRect fourByThreeRect(int outputWidth_px, int outputHeight_px);
 
 struct PictureFit {
-    PixelRect rect;     // where the picture lands on the output; empty for an empty output
+    PixelRect rect; // where the picture lands on the output; empty for an empty output
     // Sharp scaling draws the picture at these whole multiples first (at least 1 each), then
     // stretches that smoothly to rect; the other scalings leave them at 1.
     int wholeX = 1;

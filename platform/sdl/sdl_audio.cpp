@@ -2,7 +2,6 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -157,12 +156,14 @@ void SdlAudio::driveWithoutDevice()
         return;
     }
     const auto elapsed = std::chrono::steady_clock::now() - driveStart_;
-    const auto due = std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kSampleRate_hz / 1'000'000;
+    const auto due =
+        std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kSampleRate_hz / 1'000'000;
     if (due - samplesDriven_ > kMaxCatchUpSamples) {
         samplesDriven_ = due - kMaxCatchUpSamples;
     }
     while (samplesDriven_ < due) {
-        const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(due - samplesDriven_, kGameThreadChunkFrames));
+        const auto frames =
+            static_cast<std::size_t>(std::min<std::int64_t>(due - samplesDriven_, kGameThreadChunkFrames));
         synth_.render(player_, std::span<std::int16_t>(scratch_.data(), frames), true);
         samplesDriven_ += static_cast<std::int64_t>(frames);
     }

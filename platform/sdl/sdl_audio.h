@@ -8,7 +8,6 @@
 #include "present/music/music_player.h"
 
 #include <SDL_audio.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>

@@ -11,17 +11,28 @@ namespace {
 std::optional<std::uint8_t> keypadCursorScanCode(SDL_Scancode scancode)
 {
     switch (scancode) {
-    case SDL_SCANCODE_KP_8: return scan::up;
-    case SDL_SCANCODE_KP_2: return scan::down;
-    case SDL_SCANCODE_KP_4: return scan::left;
-    case SDL_SCANCODE_KP_6: return scan::right;
-    case SDL_SCANCODE_KP_7: return scan::home;
-    case SDL_SCANCODE_KP_1: return scan::end;
-    case SDL_SCANCODE_KP_9: return scan::pageUp;
-    case SDL_SCANCODE_KP_3: return scan::pageDown;
-    case SDL_SCANCODE_KP_0: return scan::insert;
-    case SDL_SCANCODE_KP_PERIOD: return scan::del;
-    default: return std::nullopt;
+    case SDL_SCANCODE_KP_8:
+        return scan::up;
+    case SDL_SCANCODE_KP_2:
+        return scan::down;
+    case SDL_SCANCODE_KP_4:
+        return scan::left;
+    case SDL_SCANCODE_KP_6:
+        return scan::right;
+    case SDL_SCANCODE_KP_7:
+        return scan::home;
+    case SDL_SCANCODE_KP_1:
+        return scan::end;
+    case SDL_SCANCODE_KP_9:
+        return scan::pageUp;
+    case SDL_SCANCODE_KP_3:
+        return scan::pageDown;
+    case SDL_SCANCODE_KP_0:
+        return scan::insert;
+    case SDL_SCANCODE_KP_PERIOD:
+        return scan::del;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -33,17 +44,28 @@ bool isKeypadDigitOrPoint(SDL_Scancode scancode)
 std::optional<std::uint8_t> extendedScanCode(SDL_Keycode sym)
 {
     switch (sym) {
-    case SDLK_UP: return scan::up;
-    case SDLK_DOWN: return scan::down;
-    case SDLK_LEFT: return scan::left;
-    case SDLK_RIGHT: return scan::right;
-    case SDLK_HOME: return scan::home;
-    case SDLK_END: return scan::end;
-    case SDLK_PAGEUP: return scan::pageUp;
-    case SDLK_PAGEDOWN: return scan::pageDown;
-    case SDLK_INSERT: return scan::insert;
-    case SDLK_DELETE: return scan::del;
-    default: break;
+    case SDLK_UP:
+        return scan::up;
+    case SDLK_DOWN:
+        return scan::down;
+    case SDLK_LEFT:
+        return scan::left;
+    case SDLK_RIGHT:
+        return scan::right;
+    case SDLK_HOME:
+        return scan::home;
+    case SDLK_END:
+        return scan::end;
+    case SDLK_PAGEUP:
+        return scan::pageUp;
+    case SDLK_PAGEDOWN:
+        return scan::pageDown;
+    case SDLK_INSERT:
+        return scan::insert;
+    case SDLK_DELETE:
+        return scan::del;
+    default:
+        break;
     }
     if (sym >= SDLK_F1 && sym <= SDLK_F10) {
         return static_cast<std::uint8_t>(scan::f1 + (sym - SDLK_F1));
@@ -56,15 +78,23 @@ std::optional<std::uint8_t> controlCharacter(SDL_Keycode sym)
     switch (sym) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
-    case SDLK_KP_ENTER: return chars::enter;
-    case SDLK_ESCAPE: return chars::escape;
-    case SDLK_BACKSPACE: return chars::backspace;
-    case SDLK_TAB: return chars::tab;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return chars::enter;
+    case SDLK_ESCAPE:
+        return chars::escape;
+    case SDLK_BACKSPACE:
+        return chars::backspace;
+    case SDLK_TAB:
+        return chars::tab;
+    default:
+        return std::nullopt;
     }
 }
 
-KeyDown deliver(KeyStroke key) { return KeyDown{KeyAction::deliver, key}; }
+KeyDown deliver(KeyStroke key)
+{
+    return KeyDown{KeyAction::deliver, key};
+}
 
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "platform/key_codes.h"
 
 #include <SDL_events.h>
-
 #include <vector>
 
 namespace pwisp {

@@ -6,7 +6,6 @@
 #include "platform/sdl/sdl_keys.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -28,7 +27,7 @@ constexpr int kLongestWait_ms = 100;
 constexpr int kScriptWait_ms = 10;
 
 struct ClockReading {
-    long long centiseconds = 0;           // since local midnight
+    long long centiseconds = 0; // since local midnight
     std::chrono::microseconds toNextHundredth{0};
 };
 
@@ -70,11 +69,13 @@ WindowSettings windowSettings(const FrontEndOptions& options)
 
 } // namespace
 
-SdlServices::SdlSession::~SdlSession() { SDL_Quit(); }
+SdlServices::SdlSession::~SdlSession()
+{
+    SDL_Quit();
+}
 
 SdlServices::SdlServices(const FrontEndOptions& options)
-    : MachineServices(options.accepted, options.commandTail),
-      window_(windowSettings(options)),
+    : MachineServices(options.accepted, options.commandTail), window_(windowSettings(options)),
       audio_(player(), options.mute, timing_ ? &timing_->audio() : nullptr)
 {
     if (options.script) {

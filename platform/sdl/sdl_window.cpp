@@ -7,7 +7,6 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -71,8 +70,7 @@ bool isXrgb8888(const SDL_PixelFormat& format)
 // Holds a surface locked for writing while it lives, where the surface needs that at all.
 class SurfaceLock {
 public:
-    explicit SurfaceLock(SDL_Surface* surface)
-        : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr)
+    explicit SurfaceLock(SDL_Surface* surface) : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr)
     {
         if (surface_ != nullptr && SDL_LockSurface(surface_) != 0) {
             surface_ = nullptr;
@@ -96,8 +94,7 @@ private:
 
 } // namespace
 
-SdlWindow::SdlWindow(const WindowSettings& settings)
-    : fourByThree_(settings.fourByThree), scaling_(settings.scaling)
+SdlWindow::SdlWindow(const WindowSettings& settings) : fourByThree_(settings.fourByThree), scaling_(settings.scaling)
 {
     // The window surface stays in memory and goes to the screen a rectangle at a time. Left to
     // itself SDL would put it on a GPU texture and redraw the whole window for every change, which

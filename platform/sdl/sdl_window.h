@@ -9,7 +9,6 @@
 
 #include <SDL_rect.h>
 #include <SDL_video.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>

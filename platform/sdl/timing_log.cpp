@@ -49,7 +49,9 @@ std::unique_ptr<TimingLog> TimingLog::fromEnvironment()
     return log;
 }
 
-TimingLog::TimingLog(const std::string& path) : out_(path, std::ios::trunc) {}
+TimingLog::TimingLog(const std::string& path) : out_(path, std::ios::trunc)
+{
+}
 
 TimingLog::~TimingLog()
 {

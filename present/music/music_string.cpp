@@ -124,8 +124,7 @@ std::uint16_t notePitch_hz(int semitone, int octave)
     return static_cast<std::uint16_t>((top_hz >> shift) + ((top_hz >> (shift - 1)) & 1U));
 }
 
-void readMusicString(std::string_view text, MusicState& state,
-                     const std::function<void(const MusicEntry&)>& append)
+void readMusicString(std::string_view text, MusicState& state, const std::function<void(const MusicEntry&)>& append)
 {
     Reader reader(text);
     while (!reader.atEnd()) {

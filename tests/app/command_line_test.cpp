@@ -1,7 +1,6 @@
 // The command line: each option's effect, the command tail, and each bad value refused with one
 // line that names it.
 #include "app/command_line.h"
-
 #include "app/version.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +57,9 @@ struct DisplayCase {
 
 TEST(CommandLineTest, DisplayNamesTheAcceptedProfiles)
 {
-    for (const DisplayCase& display : {DisplayCase{"vga", {true, true, true}}, DisplayCase{"ega", {false, true, true}},
-                                       DisplayCase{"cga", {false, false, true}},
-                                       DisplayCase{"text", {false, false, false}}}) {
+    for (const DisplayCase& display :
+         {DisplayCase{"vga", {true, true, true}}, DisplayCase{"ega", {false, true, true}},
+          DisplayCase{"cga", {false, false, true}}, DisplayCase{"text", {false, false, false}}}) {
         const AcceptedProfiles accepted = parseCommandLine({"--display", display.name}).frontEnd.accepted;
         EXPECT_EQ(accepted.profile12, display.accepted.profile12) << display.name;
         EXPECT_EQ(accepted.profile9, display.accepted.profile9) << display.name;
@@ -161,10 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {
     const std::string help = helpText();
-    for (const char* shown : {"--help", "--version", "--headless", "--script", "--display", "vga|ega|cga|text",
-                              "--clock", "HH:MM:SS.hh", "--trace", "--wav", "--mute", "--fullscreen", "--scale",
-                              "--aspect", "on|off", "--scaling", "sharp|nearest|integer",
-                              "Up, Down", "1 ... 6", "Enter", "F1", "?", "Q", "F12", "Alt+Enter", "WORDS"}) {
+    for (const char* shown : {"--help",
+                              "--version",
+                              "--headless",
+                              "--script",
+                              "--display",
+                              "vga|ega|cga|text",
+                              "--clock",
+                              "HH:MM:SS.hh",
+                              "--trace",
+                              "--wav",
+                              "--mute",
+                              "--fullscreen",
+                              "--scale",
+                              "--aspect",
+                              "on|off",
+                              "--scaling",
+                              "sharp|nearest|integer",
+                              "Up, Down",
+                              "1 ... 6",
+                              "Enter",
+                              "F1",
+                              "?",
+                              "Q",
+                              "F12",
+                              "Alt+Enter",
+                              "WORDS"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     EXPECT_EQ(versionText(), std::string("pwisp ") + kVersion);

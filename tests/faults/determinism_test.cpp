@@ -3,9 +3,8 @@
 #include "run_pwisp.h"
 #include "work_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,25 @@ namespace {
 
 // Through the introduction with its tune, a few pegs, a refused column's beep, the help line,
 // a reveal, a lost game's tune and a replay: most of what makes pictures and sound.
-constexpr const char* kEventfulScript =
-    "key space\n"
-    "snap title.png\n"
-    "key space\n"
-    "key 1 up 2 up 3\n"
-    "key enter\n"
-    "key f1\n"
-    "snap pegs.png\n"
-    "key up 4 enter\n"
-    "key 5 up 6 up 1 up 2 enter\n"
-    "key ?\n"
-    "key q\n"
-    "wait 6\n"
-    "snap end.png\n"
-    "text end.txt\n"
-    "key y\n"
-    "key 6 up 6 up 6 up 6 enter\n"
-    "snap replay.png\n"
-    "key q\n"
-    "key n\n";
+constexpr const char* kEventfulScript = "key space\n"
+                                        "snap title.png\n"
+                                        "key space\n"
+                                        "key 1 up 2 up 3\n"
+                                        "key enter\n"
+                                        "key f1\n"
+                                        "snap pegs.png\n"
+                                        "key up 4 enter\n"
+                                        "key 5 up 6 up 1 up 2 enter\n"
+                                        "key ?\n"
+                                        "key q\n"
+                                        "wait 6\n"
+                                        "snap end.png\n"
+                                        "text end.txt\n"
+                                        "key y\n"
+                                        "key 6 up 6 up 6 up 6 enter\n"
+                                        "snap replay.png\n"
+                                        "key q\n"
+                                        "key n\n";
 
 struct RunSetting {
     const char* name;
@@ -50,10 +48,10 @@ using DeterminismTest = WorkDirTestWithParam<RunSetting>;
 
 TEST_P(DeterminismTest, SameScriptAndOptionsGiveTheSameBytes)
 {
-    const std::vector<std::string> outputs{"title.png", "pegs.png", "end.png", "replay.png", "end.txt",
-                                           "sound.wav", "trace.txt"};
-    std::vector<std::string> arguments{"--headless", "--script", "../play.txt", "--wav", "sound.wav",
-                                       "--trace", "trace.txt"};
+    const std::vector<std::string> outputs{"title.png", "pegs.png",  "end.png",  "replay.png",
+                                           "end.txt",   "sound.wav", "trace.txt"};
+    std::vector<std::string> arguments{"--headless", "--script", "../play.txt", "--wav",
+                                       "sound.wav",  "--trace",  "trace.txt"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
     writeFile(dir() / "play.txt", kEventfulScript);
 
@@ -76,7 +74,8 @@ TEST_P(DeterminismTest, SameScriptAndOptionsGiveTheSameBytes)
 
 INSTANTIATE_TEST_SUITE_P(Runs, DeterminismTest,
                          ::testing::Values(RunSetting{"vga", {}},
-                                           RunSetting{"ega_before_midnight", {"--display", "ega", "--clock", "23:59:58"}},
+                                           RunSetting{"ega_before_midnight",
+                                                      {"--display", "ega", "--clock", "23:59:58"}},
                                            RunSetting{"cga_forced", {"--", "cga"}}),
                          CaseName{});
 

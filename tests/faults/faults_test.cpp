@@ -4,9 +4,8 @@
 #include "run_pwisp.h"
 #include "work_dir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 #include <string>
@@ -58,12 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, BadCommandLineTest,
     ::testing::Values(
         BadCommandLine{"unknown_option", {"--bogus"}, "--bogus"},
-        BadCommandLine{"unknown_option_after_good_ones", {"--headless", "--script", "play.txt", "--colour"}, "--colour"},
+        BadCommandLine{
+            "unknown_option_after_good_ones", {"--headless", "--script", "play.txt", "--colour"}, "--colour"},
         BadCommandLine{"display_unknown", {"--headless", "--script", "play.txt", "--display", "xga"}, "xga"},
         BadCommandLine{"display_empty", {"--headless", "--script", "play.txt", "--display="}, "--display"},
         BadCommandLine{"clock_hour_24", {"--headless", "--script", "play.txt", "--clock", "24:00:00"}, "24:00:00"},
-        BadCommandLine{"clock_minute_60", {"--headless", "--script", "play.txt", "--clock", "12:60:00.00"}, "12:60:00.00"},
-        BadCommandLine{"clock_one_hundredth_digit", {"--headless", "--script", "play.txt", "--clock", "12:00:00.5"}, "12:00:00.5"},
+        BadCommandLine{
+            "clock_minute_60", {"--headless", "--script", "play.txt", "--clock", "12:60:00.00"}, "12:60:00.00"},
+        BadCommandLine{
+            "clock_one_hundredth_digit", {"--headless", "--script", "play.txt", "--clock", "12:00:00.5"}, "12:00:00.5"},
         BadCommandLine{"clock_words", {"--headless", "--script", "play.txt", "--clock", "noon"}, "noon"},
         BadCommandLine{"clock_without_headless", {"--clock", "12:00:00"}, "--clock"},
         BadCommandLine{"headless_without_script", {"--headless"}, "--script"},
@@ -104,12 +106,12 @@ TEST_P(BadScriptTest, StatusTwoWithFileLineAndWhatNothingStarted)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadScriptTest,
-    ::testing::Values(
-        BadScript{"unknown_command", "# fine\njump 3\n", "bad.txt:4: unknown command 'jump'\n"},
-        BadScript{"unknown_key_name", "key 1 f11 2\n", "bad.txt:3: unknown key 'f11'\n"},
-        BadScript{"key_without_keys", "key\n", "bad.txt:3: key needs at least one key\n"},
-        BadScript{"negative_wait", "wait -1\n", "bad.txt:3: bad number of seconds '-1'\n"},
-        BadScript{"fault_on_last_line_without_line_end", "key space\nquit now", "bad.txt:4: quit takes no argument\n"}),
+    ::testing::Values(BadScript{"unknown_command", "# fine\njump 3\n", "bad.txt:4: unknown command 'jump'\n"},
+                      BadScript{"unknown_key_name", "key 1 f11 2\n", "bad.txt:3: unknown key 'f11'\n"},
+                      BadScript{"key_without_keys", "key\n", "bad.txt:3: key needs at least one key\n"},
+                      BadScript{"negative_wait", "wait -1\n", "bad.txt:3: bad number of seconds '-1'\n"},
+                      BadScript{"fault_on_last_line_without_line_end", "key space\nquit now",
+                                "bad.txt:4: quit takes no argument\n"}),
     CaseName{});
 
 TEST_F(WorkDirTest, MissingScriptFileIsNamedWithStatusTwo)
@@ -155,9 +157,18 @@ TEST_P(UnwritableOutputTest, StatusTwoNamingThePath)
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnwritableOutputTest,
     ::testing::Values(
-        UnwritableOutput{"snap_on_the_text_screen", "key space\nsnap no/such/dir/intro.png\nkey space\n", {}, "no/such/dir/intro.png"},
-        UnwritableOutput{"snap_of_the_board", "key space\nkey space\nsnap no/such/dir/board.png\nkey q\nkey n\n", {}, "no/such/dir/board.png"},
-        UnwritableOutput{"snap_into_a_directory", "key space\nsnap taken.png\nsnap taken.png/board.png\n", {}, "taken.png/board.png"},
+        UnwritableOutput{"snap_on_the_text_screen",
+                         "key space\nsnap no/such/dir/intro.png\nkey space\n",
+                         {},
+                         "no/such/dir/intro.png"},
+        UnwritableOutput{"snap_of_the_board",
+                         "key space\nkey space\nsnap no/such/dir/board.png\nkey q\nkey n\n",
+                         {},
+                         "no/such/dir/board.png"},
+        UnwritableOutput{"snap_into_a_directory",
+                         "key space\nsnap taken.png\nsnap taken.png/board.png\n",
+                         {},
+                         "taken.png/board.png"},
         UnwritableOutput{"character_grid", "text no/such/dir/grid.txt\n", {}, "no/such/dir/grid.txt"},
         UnwritableOutput{"wav", kQuickScript, {"--wav", "no/such/dir/sound.wav"}, "no/such/dir/sound.wav"},
         UnwritableOutput{"trace", kQuickScript, {"--trace", "no/such/dir/trace.txt"}, "no/such/dir/trace.txt"}),
@@ -192,7 +203,8 @@ TEST_P(RefusedDisplayTest, StatusOneWithIllegalFunctionCall)
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedDisplayTest,
                          ::testing::Values(RefusedDisplay{"text_display", {"--display", "text"}},
                                            RefusedDisplay{"text_display_with_tail", {"--display", "text", "--", "cga"}},
-                                           RefusedDisplay{"forced_profile_the_display_lacks", {"--display", "cga", "--", "ega"}}),
+                                           RefusedDisplay{"forced_profile_the_display_lacks",
+                                                          {"--display", "cga", "--", "ega"}}),
                          CaseName{});
 
 // ---------------------------------------------------------------- midnight and a held key

@@ -2,17 +2,16 @@
 // wait with a bound, so a hang shows up as a failed test rather than a stuck suite.
 #include "run_pwisp.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace pwisp::testing {
 
@@ -30,8 +29,7 @@ void writeFile(const std::filesystem::path& path, const std::string& text)
     file << text;
 }
 
-ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir,
-                    double timeout_s)
+ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir, double timeout_s)
 {
     const std::filesystem::path outPath = workDir / ".stdout";
     const std::filesystem::path errPath = workDir / ".stderr";

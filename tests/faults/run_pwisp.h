@@ -9,7 +9,7 @@
 namespace pwisp::testing {
 
 struct ProgramRun {
-    int status = -1;          // the exit status; -1 when killed by a signal or the time bound
+    int status = -1; // the exit status; -1 when killed by a signal or the time bound
     bool timedOut = false;
     std::string out;
     std::string err;

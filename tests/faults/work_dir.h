@@ -1,9 +1,8 @@
 // A fresh, empty directory per test for the program to run in, removed afterwards.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -43,13 +42,12 @@ private:
 };
 
 // The same with a parameter, for tables of cases.
-template <typename Case>
-class WorkDirTestWithParam : public WorkDirTest, public ::testing::WithParamInterface<Case> {};
+template <typename Case> class WorkDirTestWithParam : public WorkDirTest, public ::testing::WithParamInterface<Case> {
+};
 
 // Names the cases of a table by their name field.
 struct CaseName {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& testCase) const
+    template <typename Case> std::string operator()(const ::testing::TestParamInfo<Case>& testCase) const
     {
         return testCase.param.name;
     }

@@ -2,10 +2,9 @@
 // pass that target's checks.
 #include "fuzz/fuzz_checks.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>

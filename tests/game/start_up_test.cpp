@@ -6,7 +6,6 @@
 #include "support/still_services.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 
@@ -48,7 +47,8 @@ TEST_P(DisplaySelection, ProfileRowScaleAndTheSwitchesMade)
     const DisplayCase& c = GetParam();
     StillServices services(c.accepted, MachineServices::normaliseCommandTail(c.tail));
     std::ostringstream trace;
-    TracingServices tracer(services, [] { return 0.0; }, trace);
+    TracingServices tracer(
+        services, [] { return 0.0; }, trace);
     GameFlow flow(tracer);
     flow.setUpNewGame();
     EXPECT_EQ(flow.state().profileCode, c.profile);

@@ -5,7 +5,6 @@
 #include "support/still_services.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace pwisp::testing {
@@ -13,7 +12,9 @@ namespace {
 
 struct Game {
     explicit Game(AcceptedProfiles accepted = {}, std::string tail = "")
-        : services(accepted, std::move(tail)), tracer(services, [] { return 0.0; }, trace), flow(tracer)
+        : services(accepted, std::move(tail)), tracer(
+                                                   services, [] { return 0.0; }, trace),
+          flow(tracer)
     {
         flow.setUpNewGame();
     }
@@ -49,7 +50,8 @@ struct Game {
         const FrameBuffer& frame = services.machine().frame();
         for (const board::ClueSlot& slot : board::kClueSlots) {
             const WorldPoint centre{board::columnCentreX(column) + slot.dx, slot.y};
-            const PixelPoint p = WorldWindow(1, 145, 1000, -105, frame.width(), frame.height()).toPixel(centre.x, centre.y);
+            const PixelPoint p =
+                WorldWindow(1, 145, 1000, -105, frame.width(), frame.height()).toPixel(centre.x, centre.y);
             found += frame.at(p.x, p.y) == color ? 1 : 0;
         }
         return found;

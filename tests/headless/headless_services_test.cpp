@@ -1,13 +1,11 @@
 // The headless machine: virtual time per operation, the time of day and its midnight wrap, key
 // waits that jump to the script's next event, and the speaker's samples in the WAV file.
 #include "platform/headless/headless_services.h"
-
 #include "platform/run_time_error.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
 
@@ -60,7 +58,7 @@ TEST(HeadlessServicesTest, TimeOfDayCountsWholeHundredthsAndWrapsAtMidnight)
         float seconds;
     };
     // Ten readings make a hundredth; the fiftieth reading is the first after midnight.
-    const std::vector<Reading> expected{{0, 86399.95F}, {9, 86399.95F}, {10, 86399.96F},
+    const std::vector<Reading> expected{{0, 86399.95F},  {9, 86399.95F}, {10, 86399.96F},
                                         {49, 86399.99F}, {50, 0.0F},     {69, 0.01F}};
     std::size_t next = 0;
     for (int i = 0; i <= 69; ++i) {

@@ -2,13 +2,11 @@
 // image, and the same picture always gives the same bytes.
 #include "platform/png_writer.h"
 
-#include <png.h>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <png.h>
 #include <stdexcept>
 #include <vector>
 

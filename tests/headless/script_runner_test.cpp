@@ -1,13 +1,11 @@
 // The script runner against a real machine and keyboard buffer: when each kind of line holds the
 // script and when it lets it go on, files written, and the two ways a script ends the run.
-#include "platform/script_runner.h"
-
 #include "platform/run_time_error.h"
-
-#include <gtest/gtest.h>
+#include "platform/script_runner.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace pwisp {
@@ -118,8 +116,7 @@ TEST_F(ScriptRunnerTest, SnapAndTextWriteTheScreenAsItIsNow)
     const std::filesystem::path picture = scratch("now.png");
     const std::filesystem::path grid = scratch("now.txt");
     std::filesystem::remove(picture);
-    start("snap " + picture.string() + "\ntext " + grid.string() + "\nkey x")
-        .step(ScriptPoint::clockReading, 0.0);
+    start("snap " + picture.string() + "\ntext " + grid.string() + "\nkey x").step(ScriptPoint::clockReading, 0.0);
 
     EXPECT_GT(std::filesystem::file_size(picture), 0U);
     std::ifstream file(grid, std::ios::binary);

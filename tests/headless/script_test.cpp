@@ -1,10 +1,9 @@
 // Reading script files: every command and key form, and each mistake with its FILE:LINE message.
 #include "platform/script.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace pwisp {
 namespace {
@@ -37,9 +36,9 @@ TEST(ScriptTest, ReadsEveryCommandAndSkipsCommentsAndBlankLines)
     const ScriptCommand& press = script.commands[1];
     EXPECT_EQ(press.kind, Kind::press);
     EXPECT_EQ(press.line, 5);
-    EXPECT_EQ(press.keys, (std::vector<KeyStroke>{KeyStroke::extended(scan::up), KeyStroke::extended(scan::down),
-                                                  KeyStroke::extended(scan::f1), KeyStroke::extended(68),
-                                                  KeyStroke::plain(' ')}));
+    EXPECT_EQ(press.keys,
+              (std::vector<KeyStroke>{KeyStroke::extended(scan::up), KeyStroke::extended(scan::down),
+                                      KeyStroke::extended(scan::f1), KeyStroke::extended(68), KeyStroke::plain(' ')}));
 
     EXPECT_EQ(script.commands[2].kind, Kind::wait);
     EXPECT_DOUBLE_EQ(script.commands[2].seconds, 0.5);

@@ -1,15 +1,13 @@
 // Trace lines: the time, each operation's arguments and result, quoting of texts, numbers in
 // their shortest form, and failures traced and passed on.
-#include "platform/tracing_services.h"
-
 #include "platform/run_time_error.h"
+#include "platform/tracing_services.h"
 #include "support/still_services.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <charconv>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace pwisp {
@@ -17,7 +15,9 @@ namespace {
 
 class TracingTest : public ::testing::Test {
 protected:
-    TracingTest() : inner_(AcceptedProfiles{false, true, true}, "ega"), tracing_(inner_, [this] { return now_s_; }, out_)
+    TracingTest()
+        : inner_(AcceptedProfiles{false, true, true}, "ega"), tracing_(
+                                                                  inner_, [this] { return now_s_; }, out_)
     {
     }
     // The lines written since the last call.
@@ -55,14 +55,31 @@ TEST_F(TracingTest, EachOperationHasItsLine)
          "43200.00 printText \"\" lineEnd"},
         {"shortest number", [](RunTimeServices& s) { s.printNumber(0.1F); }, "43200.00 printNumber 0.1"},
         {"negative number", [](RunTimeServices& s) { s.printNumber(-1000.0F); }, "43200.00 printNumber -1000"},
-        {"world window", [](RunTimeServices& s) { s.setWorldWindow({1, -105}, {1000, 145}); },
+        {"world window",
+         [](RunTimeServices& s) {
+             s.setWorldWindow({1, -105}, {1000, 145});
+         },
          "43200.00 setWorldWindow 1 -105 1000 145"},
-        {"filled box", [](RunTimeServices& s) { s.drawBox({10, 20.5F}, {30, 40}, 4, BoxStyle::filled); },
+        {"filled box",
+         [](RunTimeServices& s) {
+             s.drawBox({10, 20.5F}, {30, 40}, 4, BoxStyle::filled);
+         },
          "43200.00 drawBox 10 20.5 30 40 4 filled"},
-        {"outline box", [](RunTimeServices& s) { s.drawBox({10, 20}, {30, 40}, 15, BoxStyle::outline); },
+        {"outline box",
+         [](RunTimeServices& s) {
+             s.drawBox({10, 20}, {30, 40}, 15, BoxStyle::outline);
+         },
          "43200.00 drawBox 10 20 30 40 15 outline"},
-        {"circle", [](RunTimeServices& s) { s.drawCircle({125, 25}, 9.6F, 7); }, "43200.00 drawCircle 125 25 9.6 7"},
-        {"fill", [](RunTimeServices& s) { s.floodFill({125, 25}, 7); }, "43200.00 floodFill 125 25 7"},
+        {"circle",
+         [](RunTimeServices& s) {
+             s.drawCircle({125, 25}, 9.6F, 7);
+         },
+         "43200.00 drawCircle 125 25 9.6 7"},
+        {"fill",
+         [](RunTimeServices& s) {
+             s.floodFill({125, 25}, 7);
+         },
+         "43200.00 floodFill 125 25 7"},
         {"empty poll", [](RunTimeServices& s) { s.pollKey(); }, "43200.00 pollKey -> \"\""},
         {"tail", [](RunTimeServices& s) { s.commandTail(); }, "43200.00 commandTail -> \"EGA\""},
         {"clock", [](RunTimeServices& s) { s.secondsSinceMidnight(); }, "43200.00 secondsSinceMidnight -> 0"},
@@ -110,8 +127,8 @@ TEST_F(TracingTest, TextsKeepControlAndUpperCharactersReadable)
 
 TEST_F(TracingTest, TimeHasTwoDecimals)
 {
-    for (const auto& [now_s, prefix] : std::vector<std::pair<double, std::string>>{
-             {0.0, "0.00 "}, {86399.95, "86399.95 "}, {43200.1, "43200.10 "}}) {
+    for (const auto& [now_s, prefix] :
+         std::vector<std::pair<double, std::string>>{{0.0, "0.00 "}, {86399.95, "86399.95 "}, {43200.1, "43200.10 "}}) {
         now_s_ = now_s;
         tracing_.clearScreen();
         EXPECT_EQ(lines(), prefix + "clearScreen\n");

@@ -1,15 +1,13 @@
 // The icon: the committed PNGs and SVG are what make_icons draws now, and every size shows each
 // peg in its colour, its ring closed and the board untouched by the fills.
-#include "tools/make_icons/icon_picture.h"
-
 #include "platform/world_window.h"
 #include "render/display_profile.h"
-
-#include <gtest/gtest.h>
-#include <png.h>
+#include "tools/make_icons/icon_picture.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,8 +74,8 @@ TEST_P(IconSize, PegsKeepTheirColoursAndRingsAndTheBoardStaysClear)
     const FrameBuffer icon = drawIcon(size_px);
     const int last_px = size_px - 1;
     // A fill that leaked past its outline would repaint the frame or the board between pegs.
-    for (const PixelPoint corner : {PixelPoint{0, 0}, PixelPoint{last_px, 0}, PixelPoint{0, last_px},
-                                    PixelPoint{last_px, last_px}}) {
+    for (const PixelPoint corner :
+         {PixelPoint{0, 0}, PixelPoint{last_px, 0}, PixelPoint{0, last_px}, PixelPoint{last_px, last_px}}) {
         EXPECT_EQ(icon.at(corner.x, corner.y), kLightGrey) << "corner " << corner.x << "," << corner.y;
     }
     const int middle_px = toPixels(kDesignSize / 2, size_px);
@@ -93,7 +91,8 @@ TEST_P(IconSize, PegsKeepTheirColoursAndRingsAndTheBoardStaysClear)
         const int radius_px = toPixels(disc.radius, size_px);
         SCOPED_TRACE("disc at " + std::to_string(disc.x) + "," + std::to_string(disc.y));
         // The marker's middle is under its peg; any other disc is its colour right through.
-        const bool covered = i + 1 < kIconDiscs.size() && kIconDiscs[i + 1].x == disc.x && kIconDiscs[i + 1].y == disc.y;
+        const bool covered =
+            i + 1 < kIconDiscs.size() && kIconDiscs[i + 1].x == disc.x && kIconDiscs[i + 1].y == disc.y;
         if (!covered) {
             EXPECT_EQ(icon.at(x, y), disc.color);
             EXPECT_EQ(icon.at(x - radius_px / 2, y - radius_px / 2), disc.color);

@@ -5,9 +5,8 @@
 #include "platform/run_time_error.h"
 #include "present/random_tune.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -106,7 +105,7 @@ TEST_P(LongString, EveryNoteIsPlayedOnceInOrderThoughTheQueueFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strings, LongString,
-                         testing::Values("MB MN T150 L8 " + notes(30),   // 60 entries with the gaps
+                         testing::Values("MB MN T150 L8 " + notes(30), // 60 entries with the gaps
                                          "MB T255 L64 " + notes(50))); // 50 entries, no gaps
 
 TEST(PlayMusic, ForegroundWaitsUntilThePlayerHasStopped)
@@ -155,7 +154,8 @@ TEST(Beep, ComesAfterTheTuneAndDoesNotWaitForItself)
     services.heard.clear();
     services.drain();
     ASSERT_EQ(services.heard.size(), 147U); // a quarter second: 146 ticks, then the stop
-    EXPECT_TRUE(std::all_of(services.heard.begin(), services.heard.end() - 1, [](std::uint16_t hz) { return hz == 800; }));
+    EXPECT_TRUE(
+        std::all_of(services.heard.begin(), services.heard.end() - 1, [](std::uint16_t hz) { return hz == 800; }));
     EXPECT_EQ(services.heard.back(), 0);
 }
 
@@ -201,9 +201,8 @@ struct TailCase {
 
 TEST(CommandTail, LeadingBlanksGoLettersBecomeCapitals)
 {
-    const std::vector<TailCase> cases{{"EGA", "EGA"},         {"  cga", "CGA"},   {"\t ega  ", "EGA  "},
-                                      {"", ""},               {"    ", ""},       {" Vga x1-z", "VGA X1-Z"},
-                                      {"e g a", "E G A"}};
+    const std::vector<TailCase> cases{{"EGA", "EGA"}, {"  cga", "CGA"},          {"\t ega  ", "EGA  "}, {"", ""},
+                                      {"    ", ""},   {" Vga x1-z", "VGA X1-Z"}, {"e g a", "E G A"}};
     for (const TailCase& c : cases) {
         EXPECT_EQ(MachineServices::normaliseCommandTail(c.given), c.normalised) << '"' << c.given << '"';
     }

@@ -3,7 +3,6 @@
 #include "present/music/music_player.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace pwisp {

@@ -3,9 +3,8 @@
 #include "platform/run_time_error.h"
 #include "present/music/music_string.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -50,8 +49,8 @@ TEST(NotePitch, HalfGoesUpAndTheOuterOctaves)
     EXPECT_EQ(notePitch_hz(5, 3), 699);  // 5588 / 8 = 698.5
     EXPECT_EQ(notePitch_hz(9, 6), 7040); // the table itself
     EXPECT_EQ(notePitch_hz(11, 6), 7902);
-    EXPECT_EQ(notePitch_hz(0, 0), 65);   // 4186 / 64 = 65.4
-    EXPECT_EQ(notePitch_hz(1, 0), 69);   // 4435 / 64 = 69.3
+    EXPECT_EQ(notePitch_hz(0, 0), 65); // 4186 / 64 = 65.4
+    EXPECT_EQ(notePitch_hz(1, 0), 69); // 4435 / 64 = 69.3
     EXPECT_EQ(notePitch_hz(9, 0), 110);
 }
 
@@ -77,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An eighth at tempo 150: d = 80, 70 units sound (105 ticks), 10 are a gap (15 ticks).
         ReadCase{"MB MN T150 o2 L8 A", {sound(105, 440), gap(15)}, MusicState{150, 8, 2, Articulation::normal, true}},
         // Blanks and tabs everywhere, even between digits; case does not matter.
-        ReadCase{"m b\tmn t1 5 0 O 2 l\t8 a", {sound(105, 440), gap(15)},
-                 MusicState{150, 8, 2, Articulation::normal, true}},
+        ReadCase{
+            "m b\tmn t1 5 0 O 2 l\t8 a", {sound(105, 440), gap(15)}, MusicState{150, 8, 2, Articulation::normal, true}},
         ReadCase{"T150;O3;L4;F", {sound(210, 699), gap(30)}, MusicState{150, 4, 3, Articulation::normal, false}},
         // The tune's whole note, and a note with the default settings: d = 96000 / 480 = 200.
         ReadCase{"T150 L1 C", {sound(840, 1047), gap(120)}, MusicState{150, 1, 4, Articulation::normal, false}},
@@ -114,24 +113,23 @@ TEST_P(FaultyMusicString, IsIllegalFunctionCallWithWhatCameBeforeKept)
     EXPECT_EQ(state, GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FaultyMusicString,
-    testing::Values(
-        // Numbers out of range; the settings before them stay changed.
-        FaultCase{"T20", 0, MusicState{}}, FaultCase{"T256", 0, MusicState{}},
-        FaultCase{"MB O7", 0, MusicState{120, 4, 4, Articulation::normal, true}},
-        FaultCase{"T150 L0", 0, MusicState{150, 4, 4}}, FaultCase{"L65", 0, MusicState{}},
-        FaultCase{"O300", 0, MusicState{}},
-        // 2^32 + 150 must not wrap around to a tempo of 150.
-        FaultCase{"T4294967446", 0, MusicState{}},
-        FaultCase{"T99999999999999999999999999999999999999", 0, MusicState{}},
-        // Missing numbers.
-        FaultCase{"T", 0, MusicState{}}, FaultCase{"L8 A O", 2, MusicState{120, 8, 4}},
-        FaultCase{"OC", 0, MusicState{}}, FaultCase{"T;150", 0, MusicState{}},
-        // Other characters in command position, after notes already queued.
-        FaultCase{"T150 L8 A B X C", 4, MusicState{150, 8, 4}}, FaultCase{"C4", 2, MusicState{}},
-        FaultCase{"A;", 2, MusicState{}}, FaultCase{"H", 0, MusicState{}},
-        FaultCase{"MX", 0, MusicState{}}, FaultCase{"M", 0, MusicState{}}));
+INSTANTIATE_TEST_SUITE_P(Cases, FaultyMusicString,
+                         testing::Values(
+                             // Numbers out of range; the settings before them stay changed.
+                             FaultCase{"T20", 0, MusicState{}}, FaultCase{"T256", 0, MusicState{}},
+                             FaultCase{"MB O7", 0, MusicState{120, 4, 4, Articulation::normal, true}},
+                             FaultCase{"T150 L0", 0, MusicState{150, 4, 4}}, FaultCase{"L65", 0, MusicState{}},
+                             FaultCase{"O300", 0, MusicState{}},
+                             // 2^32 + 150 must not wrap around to a tempo of 150.
+                             FaultCase{"T4294967446", 0, MusicState{}},
+                             FaultCase{"T99999999999999999999999999999999999999", 0, MusicState{}},
+                             // Missing numbers.
+                             FaultCase{"T", 0, MusicState{}}, FaultCase{"L8 A O", 2, MusicState{120, 8, 4}},
+                             FaultCase{"OC", 0, MusicState{}}, FaultCase{"T;150", 0, MusicState{}},
+                             // Other characters in command position, after notes already queued.
+                             FaultCase{"T150 L8 A B X C", 4, MusicState{150, 8, 4}}, FaultCase{"C4", 2, MusicState{}},
+                             FaultCase{"A;", 2, MusicState{}}, FaultCase{"H", 0, MusicState{}},
+                             FaultCase{"MX", 0, MusicState{}}, FaultCase{"M", 0, MusicState{}}));
 
 } // namespace
 } // namespace pwisp

@@ -6,12 +6,11 @@
 #include "present/music/music_timing.h"
 #include "tools/wav_probe/wav_probe.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
@@ -86,8 +85,8 @@ TEST_F(SynthFixture, SegmentsOfATuneLastTheirTicks)
         double ticks;
         double frequency_hz;
     };
-    const std::vector<Expected> expected{{true, 105, 440}, {false, 15, 0}, {true, 210, 262},
-                                         {false, 30, 0},   {true, 840, 330}};
+    const std::vector<Expected> expected{
+        {true, 105, 440}, {false, 15, 0}, {true, 210, 262}, {false, 30, 0}, {true, 840, 330}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const probe::Segment& s = segments[i + 1];
         EXPECT_EQ(s.tone, expected[i].tone) << "segment " << i;
@@ -202,7 +201,8 @@ TEST(SpeakerClock, NoDriftOverAMillionTicks)
     }
     constexpr std::int64_t kStopTick = 1000001;
     constexpr std::int64_t kPerTick = std::int64_t{kSampleRate_hz} * kCyclesPerPlayerTick;
-    constexpr std::int64_t kStopSample = (kStopTick * kPerTick + kIntervalCounterClock_hz - 1) / kIntervalCounterClock_hz;
+    constexpr std::int64_t kStopSample =
+        (kStopTick * kPerTick + kIntervalCounterClock_hz - 1) / kIntervalCounterClock_hz;
 
     SpeakerSynth synth;
     player.start();
@@ -298,7 +298,8 @@ TEST(WavProbe, SplitsAHardEdgedSignalExactly)
 
     const auto segments = probe::findSegments(signal, kSampleRate_hz);
     ASSERT_EQ(segments.size(), 5U);
-    const std::vector<std::pair<std::size_t, double>> expected{{1000, 0}, {4800, 1000}, {960, 0}, {2400, 500}, {500, 0}};
+    const std::vector<std::pair<std::size_t, double>> expected{
+        {1000, 0}, {4800, 1000}, {960, 0}, {2400, 500}, {500, 0}};
     std::size_t start = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(segments[i].tone, i % 2 == 1);

@@ -4,9 +4,8 @@
 #include "platform/frame_buffer.h"
 #include "platform/machine.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace pwisp {
@@ -45,7 +44,8 @@ TEST(FrameStamps, EveryDrawingStepStampsTheRowsItChanges)
     const std::string dots(80, '.');
     std::vector<Step> steps = {
         {"text on the start-up screen", [](Machine& m) { m.printText("Pigmento", LineEnd::newLine); }},
-        {"a colour change and clear", [](Machine& m) {
+        {"a colour change and clear",
+         [](Machine& m) {
              m.setTextColor(15.0F, 1.0F);
              m.clearScreen();
          }},
@@ -60,8 +60,12 @@ TEST(FrameStamps, EveryDrawingStepStampsTheRowsItChanges)
                          m.setDisplayMode(12.0F);
                          m.setWorldWindow({1.0F, -105.0F}, {1000.0F, 145.0F});
                      }});
-    steps.push_back({"a box outline", [](Machine& m) { m.drawBox({10.0F, -90.0F}, {990.0F, 130.0F}, 15.0F, BoxStyle::outline); }});
-    steps.push_back({"a filled box", [](Machine& m) { m.drawBox({100.0F, -80.0F}, {400.0F, 40.0F}, 4.0F, BoxStyle::filled); }});
+    steps.push_back({"a box outline", [](Machine& m) {
+                         m.drawBox({10.0F, -90.0F}, {990.0F, 130.0F}, 15.0F, BoxStyle::outline);
+                     }});
+    steps.push_back({"a filled box", [](Machine& m) {
+                         m.drawBox({100.0F, -80.0F}, {400.0F, 40.0F}, 4.0F, BoxStyle::filled);
+                     }});
     steps.push_back({"a circle", [](Machine& m) { m.drawCircle({600.0F, 20.0F}, 40.0F, 14.0F); }});
     steps.push_back({"its fill", [](Machine& m) { m.floodFill({600.0F, 20.0F}, 14.0F); }});
     steps.push_back({"the whole board filled", [](Machine& m) { m.floodFill({50.0F, 100.0F}, 2.0F); }});

@@ -1,16 +1,14 @@
 // The machine model through its services: modes and their errors, colours, text cells, the
 // scrolling window, clearing, and drawing through the world window.
-#include "platform/machine.h"
-
 #include "game/game_state.h"
 #include "platform/font.h"
+#include "platform/machine.h"
 #include "platform/run_time_error.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace pwisp {
@@ -116,7 +114,8 @@ TEST_P(MachineInProfile, ALineEndOnTheWindowBottomScrollsAllButTheLastRow)
     const std::vector<std::string> rows = machine.textGrid().dumpRows();
     EXPECT_EQ(rows[0].substr(0, 6), "second");
     EXPECT_EQ(rows[static_cast<std::size_t>(last - 3)].substr(0, 6), "bottom");
-    EXPECT_EQ(rows[static_cast<std::size_t>(last - 2)], std::string(static_cast<std::size_t>(profile().textColumns), ' '));
+    EXPECT_EQ(rows[static_cast<std::size_t>(last - 2)],
+              std::string(static_cast<std::size_t>(profile().textColumns), ' '));
     EXPECT_EQ(rows[static_cast<std::size_t>(last - 1)].substr(0, 6), "status");
     // The pixels moved with the grid, and the last row's stayed.
     EXPECT_EQ(cell(1, 1), expectedCell('s', static_cast<std::uint8_t>(profile().defaultColor), 0));
@@ -157,9 +156,16 @@ TEST_P(MachineInProfile, ColoursAreRoundedAndCheckedAgainstTheProfile)
     // 14.5 and 2.5 round to the even 14 and 2; 15.5 and 3.5 would round up out of range.
     machine.drawBox({1, 145}, {1, 145}, static_cast<float>(highest) - 0.5F, BoxStyle::outline);
     EXPECT_EQ(machine.frame().at(0, 0), highest - 1);
-    EXPECT_EQ(errorCodeOf([&] { machine.drawBox({1, 145}, {1, 145}, static_cast<float>(highest) + 0.5F, BoxStyle::outline); }), kIllegalFunctionCall);
+    EXPECT_EQ(errorCodeOf([&] {
+                  machine.drawBox({1, 145}, {1, 145}, static_cast<float>(highest) + 0.5F, BoxStyle::outline);
+              }),
+              kIllegalFunctionCall);
     for (const float bad : {static_cast<float>(highest + 1), -1.0F, 16.0F}) {
-        EXPECT_EQ(errorCodeOf([&] { machine.drawBox({1, 145}, {5, 140}, bad, BoxStyle::filled); }), kIllegalFunctionCall) << bad;
+        EXPECT_EQ(errorCodeOf([&] {
+                      machine.drawBox({1, 145}, {5, 140}, bad, BoxStyle::filled);
+                  }),
+                  kIllegalFunctionCall)
+            << bad;
         EXPECT_EQ(errorCodeOf([&] { machine.drawCircle({500, 20}, 20, bad); }), kIllegalFunctionCall) << bad;
         EXPECT_EQ(errorCodeOf([&] { machine.floodFill({500, 20}, bad); }), kIllegalFunctionCall) << bad;
     }
@@ -243,7 +249,8 @@ TEST(Machine, StartupTextScreenHasColourTextAndNoDrawing)
             EXPECT_EQ(machine.frame().at(x, y), (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0 ? 15 : 1);
         }
     }
-    for (const auto& colors : std::array<std::pair<float, std::optional<float>>, 3>{{{16, std::nullopt}, {15, 8.0F}, {-1, 0.0F}}}) {
+    for (const auto& colors :
+         std::array<std::pair<float, std::optional<float>>, 3>{{{16, std::nullopt}, {15, 8.0F}, {-1, 0.0F}}}) {
         EXPECT_EQ(errorCodeOf([&] { machine.setTextColor(colors.first, colors.second); }), kIllegalFunctionCall);
     }
     EXPECT_EQ(machine.foregroundColor(), 15);

@@ -3,11 +3,10 @@
 #include "platform/raster.h"
 #include "render/display_profile.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -27,7 +26,8 @@ void referenceFill(FrameBuffer& frame, PixelPoint start, std::uint8_t color)
     while (!queue.empty()) {
         const PixelPoint p = queue.front();
         queue.pop_front();
-        for (const PixelPoint n : {PixelPoint{p.x - 1, p.y}, PixelPoint{p.x + 1, p.y}, PixelPoint{p.x, p.y - 1}, PixelPoint{p.x, p.y + 1}}) {
+        for (const PixelPoint n :
+             {PixelPoint{p.x - 1, p.y}, PixelPoint{p.x + 1, p.y}, PixelPoint{p.x, p.y - 1}, PixelPoint{p.x, p.y + 1}}) {
             if (frame.contains(n.x, n.y) && frame.at(n.x, n.y) != color) {
                 frame.set(n.x, n.y, color);
                 queue.push_back(n);
@@ -82,7 +82,8 @@ TEST(Circle, RadiusTwentyReachesAsFarUpAsDownInEveryProfile)
         // The outline is symmetric top to bottom pixel for pixel, not only in its extent.
         for (int dy = 0; dy <= c.upDown_px; ++dy) {
             for (int dx = -c.across_px; dx <= c.across_px; ++dx) {
-                EXPECT_EQ(frame.at(centre.x + dx, centre.y - dy), frame.at(centre.x + dx, centre.y + dy)) << dx << "," << dy;
+                EXPECT_EQ(frame.at(centre.x + dx, centre.y - dy), frame.at(centre.x + dx, centre.y + dy))
+                    << dx << "," << dy;
             }
         }
     }
@@ -142,7 +143,8 @@ TEST(Box, FilledAndOutlineShareTheirOuterPixelsAndAreClipped)
         {{-50, -50}, {-10, -10}} // wholly off the picture
     }};
     for (const BoxCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.a.x) + "," + std::to_string(c.a.y) + " " + std::to_string(c.b.x) + "," + std::to_string(c.b.y));
+        SCOPED_TRACE(std::to_string(c.a.x) + "," + std::to_string(c.a.y) + " " + std::to_string(c.b.x) + "," +
+                     std::to_string(c.b.y));
         FrameBuffer outline(640, 480);
         FrameBuffer filled(640, 480);
         drawBoxOutline(outline, c.a, c.b, kInk);
@@ -176,7 +178,10 @@ std::vector<FillPattern> fillPatterns()
 {
     return {
         {"empty", 64, 48, [](FrameBuffer&) {}},
-        {"ring", 64, 48, [](FrameBuffer& f) { drawBoxOutline(f, {10, 10}, {50, 40}, 1); }},
+        {"ring", 64, 48,
+         [](FrameBuffer& f) {
+             drawBoxOutline(f, {10, 10}, {50, 40}, 1);
+         }},
         {"comb", 64, 48,
          [](FrameBuffer& f) {
              // One-pixel teeth hanging from the top: every gap is its own run on every row.
@@ -258,7 +263,8 @@ TEST(FloodFill, DoesNothingFromAFillColourPixelOrOffThePicture)
     FrameBuffer frame(64, 48);
     drawBoxOutline(frame, {10, 10}, {50, 40}, kInk);
     const FrameBuffer before = frame;
-    for (const PixelPoint start : {PixelPoint{10, 20}, PixelPoint{-1, 5}, PixelPoint{64, 5}, PixelPoint{5, 48}, PixelPoint{5, -3}}) {
+    for (const PixelPoint start :
+         {PixelPoint{10, 20}, PixelPoint{-1, 5}, PixelPoint{64, 5}, PixelPoint{5, 48}, PixelPoint{5, -3}}) {
         floodFillRuns(frame, start, kInk);
         EXPECT_EQ(frame, before) << start.x << "," << start.y;
     }

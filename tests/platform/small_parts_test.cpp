@@ -7,10 +7,9 @@
 #include "platform/run_time_error.h"
 #include "platform/text_grid.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -22,9 +21,19 @@ using namespace std::string_literals;
 TEST(FormatNumber, SignPositionShortestFormAndTrailingBlank)
 {
     const std::array<std::pair<float, const char*>, 14> cases{{
-        {1000.0F, " 1000 "}, {-55.0F, "-55 "}, {0.0F, " 0 "}, {-0.0F, " 0 "}, {0.5F, " .5 "},
-        {-0.25F, "-.25 "}, {945.0F, " 945 "}, {1e7F, " 1E+07 "}, {1234567.0F, " 1234567 "},
-        {0.1F, " .1 "}, {3.1415927F, " 3.141593 "}, {12.5F, " 12.5 "}, {-1e-5F, "-1E-05 "},
+        {1000.0F, " 1000 "},
+        {-55.0F, "-55 "},
+        {0.0F, " 0 "},
+        {-0.0F, " 0 "},
+        {0.5F, " .5 "},
+        {-0.25F, "-.25 "},
+        {945.0F, " 945 "},
+        {1e7F, " 1E+07 "},
+        {1234567.0F, " 1234567 "},
+        {0.1F, " .1 "},
+        {3.1415927F, " 3.141593 "},
+        {12.5F, " 12.5 "},
+        {-1e-5F, "-1E-05 "},
         {16777216.0F, " 1.677722E+07 "},
     }};
     for (const auto& [value, expected] : cases) {
@@ -35,11 +44,21 @@ TEST(FormatNumber, SignPositionShortestFormAndTrailingBlank)
 TEST(KeyNames, NamesAndSingleCharacters)
 {
     const std::array<std::pair<const char*, std::optional<KeyStroke>>, 16> cases{{
-        {"enter", KeyStroke::plain(13)},   {"ESC", KeyStroke::plain(27)},       {"space", KeyStroke::plain(' ')},
-        {"tab", KeyStroke::plain(9)},      {"backspace", KeyStroke::plain(8)},  {"up", KeyStroke::extended(72)},
-        {"down", KeyStroke::extended(80)}, {"pgdn", KeyStroke::extended(81)},   {"f1", KeyStroke::extended(59)},
-        {"F10", KeyStroke::extended(68)},  {"y", KeyStroke::plain('y')},        {"?", KeyStroke::plain('?')},
-        {"f11", std::nullopt},             {"f0", std::nullopt},                {"", std::nullopt},
+        {"enter", KeyStroke::plain(13)},
+        {"ESC", KeyStroke::plain(27)},
+        {"space", KeyStroke::plain(' ')},
+        {"tab", KeyStroke::plain(9)},
+        {"backspace", KeyStroke::plain(8)},
+        {"up", KeyStroke::extended(72)},
+        {"down", KeyStroke::extended(80)},
+        {"pgdn", KeyStroke::extended(81)},
+        {"f1", KeyStroke::extended(59)},
+        {"F10", KeyStroke::extended(68)},
+        {"y", KeyStroke::plain('y')},
+        {"?", KeyStroke::plain('?')},
+        {"f11", std::nullopt},
+        {"f0", std::nullopt},
+        {"", std::nullopt},
         {"enterr", std::nullopt},
     }};
     for (const auto& [name, expected] : cases) {
@@ -133,7 +152,8 @@ TEST(Fonts, EveryHeightHasTheCharactersTheGameShows)
         };
         EXPECT_EQ(lit(' '), 0);
         EXPECT_EQ(lit(0), 0);
-        for (const std::uint8_t code : {std::uint8_t{18}, std::uint8_t{'A'}, std::uint8_t{'?'}, std::uint8_t{'!'}, std::uint8_t{219}}) {
+        for (const std::uint8_t code :
+             {std::uint8_t{18}, std::uint8_t{'A'}, std::uint8_t{'?'}, std::uint8_t{'!'}, std::uint8_t{219}}) {
             EXPECT_GT(lit(code), 0) << int{code};
         }
         // The up-and-down arrow points both ways: its top and bottom lit rows are the same shape.
@@ -141,7 +161,8 @@ TEST(Fonts, EveryHeightHasTheCharactersTheGameShows)
         const auto first = std::find_if(arrow.begin(), arrow.end(), [](std::uint8_t b) { return b != 0; });
         const auto last = std::find_if(arrow.rbegin(), arrow.rend(), [](std::uint8_t b) { return b != 0; });
         EXPECT_EQ(*first, *last);
-        EXPECT_NE(glyphRows(height, 'A')[static_cast<std::size_t>(height / 2)], glyphRows(height, 'B')[static_cast<std::size_t>(height / 2)]);
+        EXPECT_NE(glyphRows(height, 'A')[static_cast<std::size_t>(height / 2)],
+                  glyphRows(height, 'B')[static_cast<std::size_t>(height / 2)]);
     }
     EXPECT_THROW(glyphRows(12, 'A'), std::invalid_argument);
 }

@@ -2,7 +2,6 @@
 #include "support/board_fixture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace pwisp::testing {
@@ -130,13 +129,13 @@ TEST_P(PegLooks, EachCodeHasItsLook)
     EXPECT_EQ(board.colorAt({centre.x + 40, centre.y}), boardColorOf(c.profile));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Looks, PegLooks,
-    ::testing::Values(PegLookCase{12, 7, 7, 7}, PegLookCase{12, 1, 1, 1}, PegLookCase{12, 2, 2, 2},
-                      PegLookCase{12, 4, 4, 4}, PegLookCase{12, 0, 0, 0}, PegLookCase{12, 14, 14, 14},
-                      PegLookCase{9, 0, 0, 0}, PegLookCase{9, 14, 14, 14}, PegLookCase{1, 7, 1, 1},
-                      PegLookCase{1, 1, 2, 2}, PegLookCase{1, 2, 3, 3}, PegLookCase{1, 4, 0, 1},
-                      PegLookCase{1, 0, 0, 2}, PegLookCase{1, 14, 0, 3}));
+INSTANTIATE_TEST_SUITE_P(Looks, PegLooks,
+                         ::testing::Values(PegLookCase{12, 7, 7, 7}, PegLookCase{12, 1, 1, 1}, PegLookCase{12, 2, 2, 2},
+                                           PegLookCase{12, 4, 4, 4}, PegLookCase{12, 0, 0, 0},
+                                           PegLookCase{12, 14, 14, 14}, PegLookCase{9, 0, 0, 0},
+                                           PegLookCase{9, 14, 14, 14}, PegLookCase{1, 7, 1, 1}, PegLookCase{1, 1, 2, 2},
+                                           PegLookCase{1, 2, 3, 3}, PegLookCase{1, 4, 0, 1}, PegLookCase{1, 0, 0, 2},
+                                           PegLookCase{1, 14, 0, 3}));
 
 struct ClueCase {
     int profile = 0;
@@ -167,13 +166,12 @@ TEST_P(ClueMarkers, LandInTheirSlotInTheirColour)
 }
 
 // Column 7 is centred at x 575.
-INSTANTIATE_TEST_SUITE_P(
-    Slots, ClueMarkers,
-    ::testing::Values(ClueCase{12, 1, 0, {565, 100}, 0}, ClueCase{12, 2, 15, {585, 100}, 15},
-                      ClueCase{12, 3, 0, {565, 110}, 0}, ClueCase{12, 4, 15, {585, 110}, 15},
-                      ClueCase{9, 1, 15, {565, 100}, 15}, ClueCase{9, 4, 0, {585, 110}, 0},
-                      ClueCase{1, 1, 0, {565, 100}, 2}, ClueCase{1, 2, 15, {585, 100}, 3},
-                      ClueCase{1, 3, 15, {565, 110}, 3}, ClueCase{1, 4, 0, {585, 110}, 2}));
+INSTANTIATE_TEST_SUITE_P(Slots, ClueMarkers,
+                         ::testing::Values(ClueCase{12, 1, 0, {565, 100}, 0}, ClueCase{12, 2, 15, {585, 100}, 15},
+                                           ClueCase{12, 3, 0, {565, 110}, 0}, ClueCase{12, 4, 15, {585, 110}, 15},
+                                           ClueCase{9, 1, 15, {565, 100}, 15}, ClueCase{9, 4, 0, {585, 110}, 0},
+                                           ClueCase{1, 1, 0, {565, 100}, 2}, ClueCase{1, 2, 15, {585, 100}, 3},
+                                           ClueCase{1, 3, 15, {565, 110}, 3}, ClueCase{1, 4, 0, {585, 110}, 2}));
 
 TEST(ClueMarkers, ASlotOutsideOneToFourDrawsNothing)
 {

@@ -1,9 +1,8 @@
 // The empty board in each profile, looked at pixel by pixel and cell by cell.
 #include "support/board_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace pwisp::testing {
 namespace {
@@ -135,18 +134,18 @@ TEST_P(ColorKeySamples, SampleLooksAndDigits)
     EXPECT_EQ(board.colorAt({c.x - 15, -15}), c.ringColor);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SixteenColor, ColorKeySamples,
-    ::testing::Values(ColorKeySampleCase{12, 10, 125, 7, 7}, ColorKeySampleCase{12, 19, 225, 1, 1},
-                      ColorKeySampleCase{12, 27, 325, 2, 2}, ColorKeySampleCase{12, 34, 425, 4, 4},
-                      ColorKeySampleCase{12, 42, 525, 0, 0}, ColorKeySampleCase{12, 50, 625, 14, 14},
-                      ColorKeySampleCase{9, 42, 525, 0, 0}, ColorKeySampleCase{9, 50, 625, 14, 14}));
+INSTANTIATE_TEST_SUITE_P(SixteenColor, ColorKeySamples,
+                         ::testing::Values(ColorKeySampleCase{12, 10, 125, 7, 7}, ColorKeySampleCase{12, 19, 225, 1, 1},
+                                           ColorKeySampleCase{12, 27, 325, 2, 2}, ColorKeySampleCase{12, 34, 425, 4, 4},
+                                           ColorKeySampleCase{12, 42, 525, 0, 0},
+                                           ColorKeySampleCase{12, 50, 625, 14, 14},
+                                           ColorKeySampleCase{9, 42, 525, 0, 0},
+                                           ColorKeySampleCase{9, 50, 625, 14, 14}));
 
-INSTANTIATE_TEST_SUITE_P(
-    FourColor, ColorKeySamples,
-    ::testing::Values(ColorKeySampleCase{1, 7, 155, 1, 1}, ColorKeySampleCase{1, 9, 205, 2, 2},
-                      ColorKeySampleCase{1, 11, 255, 3, 3}, ColorKeySampleCase{1, 13, 305, 0, 1},
-                      ColorKeySampleCase{1, 15, 355, 0, 2}, ColorKeySampleCase{1, 17, 405, 0, 3}));
+INSTANTIATE_TEST_SUITE_P(FourColor, ColorKeySamples,
+                         ::testing::Values(ColorKeySampleCase{1, 7, 155, 1, 1}, ColorKeySampleCase{1, 9, 205, 2, 2},
+                                           ColorKeySampleCase{1, 11, 255, 3, 3}, ColorKeySampleCase{1, 13, 305, 0, 1},
+                                           ColorKeySampleCase{1, 15, 355, 0, 2}, ColorKeySampleCase{1, 17, 405, 0, 3}));
 
 TEST(ColorKeyBlackSample, IsAWhiteRingWithABlackInside)
 {

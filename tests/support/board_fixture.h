@@ -8,7 +8,6 @@
 #include "support/still_services.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace pwisp::testing {

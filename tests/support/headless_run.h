@@ -7,9 +7,8 @@
 #include "platform/run_time_error.h"
 #include "platform/tracing_services.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,8 +42,9 @@ class HeadlessRun {
 public:
     explicit HeadlessRun(const std::string& scriptText, AcceptedProfiles accepted = {}, std::string tail = "",
                          int startClock_centiseconds = 12 * 60 * 60 * 100)
-        : options_(makeOptions(scriptText, accepted, std::move(tail), startClock_centiseconds)),
-          services_(options_), tracer_(services_, [this] { return services_.peekSecondsSinceMidnight(); }, trace_),
+        : options_(makeOptions(scriptText, accepted, std::move(tail), startClock_centiseconds)), services_(options_),
+          tracer_(
+              services_, [this] { return services_.peekSecondsSinceMidnight(); }, trace_),
           flow_(tracer_)
     {
     }
@@ -70,7 +70,8 @@ public:
 
     // The pattern the first game hides for this start clock: a run with no keys at all stops at
     // the first key poll of the board, after the pattern was drawn.
-    static std::array<float, 4> firstPattern(AcceptedProfiles accepted = {}, int startClock_centiseconds = 12 * 60 * 60 * 100)
+    static std::array<float, 4> firstPattern(AcceptedProfiles accepted = {},
+                                             int startClock_centiseconds = 12 * 60 * 60 * 100)
     {
         HeadlessRun probe("", accepted, "", startClock_centiseconds);
         probe.runGames();
@@ -97,8 +98,7 @@ public:
     }
 
 private:
-    template <typename Action>
-    static int catchingExit(Action action)
+    template <typename Action> static int catchingExit(Action action)
     {
         try {
             action();

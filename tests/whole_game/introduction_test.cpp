@@ -3,10 +3,9 @@
 #include "present/introduction.h"
 #include "support/headless_run.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace pwisp::testing {
@@ -38,8 +37,8 @@ protected:
 
 TEST_F(Introduction, BothPagesStandOnTheirRows)
 {
-    const std::string script = "wait 4\ntext " + (dir / "rules.txt").string() + "\nkey x\ntext " +
-                               (dir / "notice.txt").string() + "\nkey x\n";
+    const std::string script =
+        "wait 4\ntext " + (dir / "rules.txt").string() + "\nkey x\ntext " + (dir / "notice.txt").string() + "\nkey x\n";
     HeadlessRun run(script);
     EXPECT_EQ(run.runProgram(), 0);
 

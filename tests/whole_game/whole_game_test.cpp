@@ -151,7 +151,8 @@ TEST(WholeGame, YStartsAFreshGameWithoutTheIntroduction)
             ++boards;
         }
         seeds += line.operation == "seedRandom" ? 1 : 0;
-        EXPECT_NE(line.arguments, "\"       Pigmento Wisp is a variation of a game that has been played using\" lineEnd");
+        EXPECT_NE(line.arguments,
+                  "\"       Pigmento Wisp is a variation of a game that has been played using\" lineEnd");
     }
     EXPECT_EQ(boards, 2);
     EXPECT_EQ(seeds, 2) << "every game reseeds from the clock";

@@ -4,7 +4,6 @@
 //   close_window TITLE      exit status 0 when a window was asked, 1 when none has that title
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <cstdio>
 #include <cstring>
 

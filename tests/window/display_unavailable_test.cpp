@@ -4,9 +4,8 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,7 +49,10 @@ struct NoDisplayCase {
     std::string expectedMessage;
 };
 
-void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const NoDisplayCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     Drivers, NoDisplay,
     testing::Values(NoDisplayCase{"unset", nullptr, "no display: could not open a window (DISPLAY is not set)"},
                     NoDisplayCase{"dummy", "dummy", "no display: the \"dummy\" video driver shows no window"},
-                    NoDisplayCase{"offscreen", "offscreen", "no display: the \"offscreen\" video driver shows no window"}),
+                    NoDisplayCase{"offscreen", "offscreen",
+                                  "no display: the \"offscreen\" video driver shows no window"}),
     [](const testing::TestParamInfo<NoDisplayCase>& caseInfo) { return std::string(caseInfo.param.what); });
 
 } // namespace

@@ -2,9 +2,8 @@
 // length and alignment, and a stray index (16 or more) anywhere must still come out black.
 #include "platform/sdl/picture_convert.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace pwisp {

@@ -2,9 +2,8 @@
 // multiples of each scaling, and the opening scale.
 #include "platform/sdl/picture_fit.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace pwisp {
@@ -19,14 +18,14 @@ struct FitCase {
 TEST(FourByThreeRect, KnownOutputs)
 {
     const FitCase cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},       // a whole multiple: no bars
-        {1280, 1024, {0, 32, 1280, 960}},     // the test screen: bars above and below
-        {1920, 1080, {240, 0, 1440, 1080}},   // wide desktop: bars left and right
-        {2560, 1440, {320, 0, 1920, 1440}},   // a HiDPI output size
-        {799, 600, {0, 0, 799, 599}},         // 599.25 rounds down
-        {801, 600, {0, 0, 800, 600}},         // one column spare, centring rounds left
-        {1000, 1, {499, 0, 1, 1}},            // a strip still shows a pixel
-        {0, 0, {0, 0, 0, 0}},                 // a minimised window
+        {1280, 960, {0, 0, 1280, 960}},     // a whole multiple: no bars
+        {1280, 1024, {0, 32, 1280, 960}},   // the test screen: bars above and below
+        {1920, 1080, {240, 0, 1440, 1080}}, // wide desktop: bars left and right
+        {2560, 1440, {320, 0, 1920, 1440}}, // a HiDPI output size
+        {799, 600, {0, 0, 799, 599}},       // 599.25 rounds down
+        {801, 600, {0, 0, 800, 600}},       // one column spare, centring rounds left
+        {1000, 1, {499, 0, 1, 1}},          // a strip still shows a pixel
+        {0, 0, {0, 0, 0, 0}},               // a minimised window
     };
     for (const FitCase& c : cases) {
         EXPECT_EQ(fourByThreeRect(c.outputWidth_px, c.outputHeight_px), c.expected)
@@ -91,8 +90,8 @@ TEST(FitPicture, KnownWindows)
         {0, 0, 640, 480, true, Scaling::sharp, {}},
     };
     for (const PictureCase& c : cases) {
-        EXPECT_EQ(fitPicture(c.outputWidth_px, c.outputHeight_px, c.pictureWidth_px, c.pictureHeight_px,
-                             c.fourByThree, c.scaling),
+        EXPECT_EQ(fitPicture(c.outputWidth_px, c.outputHeight_px, c.pictureWidth_px, c.pictureHeight_px, c.fourByThree,
+                             c.scaling),
                   c.expected)
             << c.outputWidth_px << "x" << c.outputHeight_px << " showing " << c.pictureWidth_px << "x"
             << c.pictureHeight_px << (c.fourByThree ? " at 4:3" : " square") << " scaling "
@@ -175,11 +174,10 @@ TEST(BarsAround, WithThePictureCoverEveryOutputPixelOnce)
         PixelRect rect;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},  // no bars
-        {1600, 960, {160, 0, 1280, 960}}, // beside
-        {1280, 1024, {0, 32, 1280, 960}}, // above and below
-        {1001, 757, {0, 3, 1001, 751}},
-        {20, 10, {3, 2, 5, 4}},           // on all four sides
+        {1280, 960, {0, 0, 1280, 960}},                           // no bars
+        {1600, 960, {160, 0, 1280, 960}},                         // beside
+        {1280, 1024, {0, 32, 1280, 960}},                         // above and below
+        {1001, 757, {0, 3, 1001, 751}},   {20, 10, {3, 2, 5, 4}}, // on all four sides
     };
     for (const Case& c : cases) {
         std::vector<int> cover(static_cast<std::size_t>(c.output_w * c.output_h), 0);

@@ -2,7 +2,6 @@
 #include "platform/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace pwisp {
@@ -24,8 +23,14 @@ struct KeyCase {
     KeyDown expected;
 };
 
-KeyDown plain(std::uint8_t character) { return {KeyAction::deliver, KeyStroke::plain(character)}; }
-KeyDown extended(std::uint8_t code) { return {KeyAction::deliver, KeyStroke::extended(code)}; }
+KeyDown plain(std::uint8_t character)
+{
+    return {KeyAction::deliver, KeyStroke::plain(character)};
+}
+KeyDown extended(std::uint8_t code)
+{
+    return {KeyAction::deliver, KeyStroke::extended(code)};
+}
 constexpr KeyDown kNothing{};
 
 TEST(TranslateKeyDown, Table)
@@ -57,7 +62,9 @@ TEST(TranslateKeyDown, Table)
         {"ctrl+alt is AltGr", keysym(SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL | KMOD_RALT), false, kNothing},
         // The window's own keys, once per press, never to the game.
         {"alt+enter", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), false, {KeyAction::toggleFullscreen, {}}},
-        {"alt+keypad enter", keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT), false,
+        {"alt+keypad enter",
+         keysym(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT),
+         false,
          {KeyAction::toggleFullscreen, {}}},
         {"alt+enter held", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true, kNothing},
         {"F12", keysym(SDL_SCANCODE_F12, SDLK_F12), false, {KeyAction::toggleMute, {}}},
@@ -94,8 +101,8 @@ TEST(TranslateText, KeepsPrintableAsciiOnly)
         {"Q", "Q"},
         {" ", " "},
         {"ab", "ab"},
-        {"\xC3\xA9", ""},          // e acute: both bytes dropped
-        {"x\xE2\x82\xACy", "xy"},  // a euro sign between two letters
+        {"\xC3\xA9", ""},         // e acute: both bytes dropped
+        {"x\xE2\x82\xACy", "xy"}, // a euro sign between two letters
         {"\x7F", ""},
         {"", ""},
     };

@@ -3,9 +3,8 @@
 // the same pixels of a whole redraw (what a partial present relies on).
 #include "platform/sdl/software_scaler.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,8 @@ struct AxisCase {
 
 AxisMap mapOf(const AxisCase& c)
 {
-    return c.kind == Kind::nearest ? nearestAxis(c.source_px, c.output_px) : sharpAxis(c.source_px, c.whole, c.output_px);
+    return c.kind == Kind::nearest ? nearestAxis(c.source_px, c.output_px)
+                                   : sharpAxis(c.source_px, c.whole, c.output_px);
 }
 
 // Per source pixel, how much of the output it fills, in 256ths of an output pixel.
@@ -96,19 +96,18 @@ TEST_P(AxisMapTest, BlendsOnlyAtEdgesAtMostOnceEachWithEvenPixelWidths)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Axes, AxisMapTest,
-    testing::Values(AxisCase{"nearest_640_to_1001", Kind::nearest, 640, 1, 1001},
-                    AxisCase{"nearest_350_to_751", Kind::nearest, 350, 1, 751},
-                    AxisCase{"nearest_shrinks_480_to_300", Kind::nearest, 480, 1, 300},
-                    AxisCase{"integer_320_twice", Kind::nearest, 320, 2, 640},
-                    AxisCase{"sharp_400_by_2_to_960", Kind::sharp, 400, 2, 960},
-                    AxisCase{"sharp_350_by_2_to_757", Kind::sharp, 350, 2, 757},
-                    AxisCase{"sharp_200_by_4_to_999", Kind::sharp, 200, 4, 999},
-                    AxisCase{"sharp_640_by_1_to_1001", Kind::sharp, 640, 1, 1001},
-                    AxisCase{"sharp_640_exactly_twice", Kind::sharp, 640, 2, 1280},
-                    AxisCase{"sharp_shrinks_480_to_300", Kind::sharp, 480, 1, 300}),
-    [](const testing::TestParamInfo<AxisCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Axes, AxisMapTest,
+                         testing::Values(AxisCase{"nearest_640_to_1001", Kind::nearest, 640, 1, 1001},
+                                         AxisCase{"nearest_350_to_751", Kind::nearest, 350, 1, 751},
+                                         AxisCase{"nearest_shrinks_480_to_300", Kind::nearest, 480, 1, 300},
+                                         AxisCase{"integer_320_twice", Kind::nearest, 320, 2, 640},
+                                         AxisCase{"sharp_400_by_2_to_960", Kind::sharp, 400, 2, 960},
+                                         AxisCase{"sharp_350_by_2_to_757", Kind::sharp, 350, 2, 757},
+                                         AxisCase{"sharp_200_by_4_to_999", Kind::sharp, 200, 4, 999},
+                                         AxisCase{"sharp_640_by_1_to_1001", Kind::sharp, 640, 1, 1001},
+                                         AxisCase{"sharp_640_exactly_twice", Kind::sharp, 640, 2, 1280},
+                                         AxisCase{"sharp_shrinks_480_to_300", Kind::sharp, 480, 1, 300}),
+                         [](const testing::TestParamInfo<AxisCase>& param) { return std::string(param.param.name); });
 
 TEST(IntegerScaling, EverySourcePixelBecomesExactlyThatManyOutputPixels)
 {
@@ -134,8 +133,8 @@ TEST(ScaleMaps, FollowTheFittedRectangleForEveryScaling)
         bool blends; // whether any output pixel mixes two source pixels
     };
     const Case cases[] = {
-        {1280, 960, 640, 480, true, Scaling::sharp, false},   // exactly twice: crisp
-        {1280, 960, 640, 400, true, Scaling::sharp, true},    // the text screen, 2.4 rows a row
+        {1280, 960, 640, 480, true, Scaling::sharp, false}, // exactly twice: crisp
+        {1280, 960, 640, 400, true, Scaling::sharp, true},  // the text screen, 2.4 rows a row
         {1001, 757, 640, 350, true, Scaling::sharp, true},
         {1001, 757, 640, 350, true, Scaling::nearest, false},
         {1280, 1024, 320, 200, true, Scaling::integer, false},
@@ -167,14 +166,14 @@ TEST(OutputSpan, HoldsExactlyTheOutputPixelsThatReadTheSourceSpan)
     };
     for (const AxisMap& map : maps) {
         const int source_px = map.first.back() + 1;
-        for (const Span span : {Span{0, 0}, Span{5, 5}, Span{17, 33}, Span{source_px - 1, source_px - 1},
-                                Span{0, source_px - 1}}) {
+        for (const Span span :
+             {Span{0, 0}, Span{5, 5}, Span{17, 33}, Span{source_px - 1, source_px - 1}, Span{0, source_px - 1}}) {
             const OutputSpan got = outputSpan(map, span.first, span.last);
             for (int at = 0; at < map.output_px(); ++at) {
                 const auto index = static_cast<std::size_t>(at);
                 const bool readsFirst = map.first[index] >= span.first && map.first[index] <= span.last;
-                const bool readsSecond = map.secondShare[index] != 0 && map.second[index] >= span.first &&
-                                         map.second[index] <= span.last;
+                const bool readsSecond =
+                    map.secondShare[index] != 0 && map.second[index] >= span.first && map.second[index] <= span.last;
                 const bool inside = at >= got.begin && at < got.end;
                 ASSERT_EQ(inside, readsFirst || readsSecond)
                     << "output " << at << " of " << map.output_px() << ", source " << span.first << ".." << span.last;
@@ -196,7 +195,8 @@ TEST(BlendXrgb, KeepsEndsExactAndMixesEachChannel)
 
 // Output pixel (x, y) read straight from the maps, one pixel at a time: what every faster path
 // of scaleBlock must give.
-std::uint32_t readThroughMaps(const std::vector<std::uint32_t>& source, int width_px, const ScaleMaps& maps, int x, int y)
+std::uint32_t readThroughMaps(const std::vector<std::uint32_t>& source, int width_px, const ScaleMaps& maps, int x,
+                              int y)
 {
     const auto across = static_cast<std::size_t>(x);
     const auto down = static_cast<std::size_t>(y);
@@ -232,10 +232,10 @@ TEST(ScaleBlock, EveryBlockMatchesThePixelByPixelReadingOfTheMaps)
     };
     // Whole multiples 1 to 5 across (each its own copy loop), a smooth fit, nearest stretches.
     const Fit fits[] = {
-        {23, 17, false, Scaling::integer, 1},   {46, 34, false, Scaling::integer, 2},
-        {69, 51, false, Scaling::integer, 3},   {92, 68, false, Scaling::integer, 4},
-        {115, 85, false, Scaling::integer, 5},  {101, 77, true, Scaling::sharp, 0},
-        {101, 77, true, Scaling::nearest, 0},   {92, 69, true, Scaling::sharp, 4},
+        {23, 17, false, Scaling::integer, 1},  {46, 34, false, Scaling::integer, 2},
+        {69, 51, false, Scaling::integer, 3},  {92, 68, false, Scaling::integer, 4},
+        {115, 85, false, Scaling::integer, 5}, {101, 77, true, Scaling::sharp, 0},
+        {101, 77, true, Scaling::nearest, 0},  {92, 69, true, Scaling::sharp, 4},
     };
     struct Block {
         int rowBegin, rowEnd, columnBegin, columnEnd;

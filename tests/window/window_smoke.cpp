@@ -211,9 +211,9 @@ int main(int argc, char** argv)
         hold(*services, settings);
         if (!settings.countsPath.empty()) {
             const pwisp::PresentCounts counts = dynamic_cast<pwisp::SdlServices&>(*services).presentCounts();
-            std::ofstream(settings.countsPath) << "presents " << counts.presents << " uploads " << counts.uploads
-                                               << " full " << counts.fullRedraws << " partial " << counts.partialPresents
-                                               << " partial_px " << counts.partialArea_px << '\n';
+            std::ofstream(settings.countsPath)
+                << "presents " << counts.presents << " uploads " << counts.uploads << " full " << counts.fullRedraws
+                << " partial " << counts.partialPresents << " partial_px " << counts.partialArea_px << '\n';
         }
         return 0;
     } catch (const pwisp::DisplayUnavailable& problem) {

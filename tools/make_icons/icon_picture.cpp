@@ -33,8 +33,8 @@ std::string hexColor(std::uint8_t index)
 
 std::string svgCircle(int x, int y, int radius, std::uint8_t color)
 {
-    return "  <circle cx=\"" + std::to_string(x) + "\" cy=\"" + std::to_string(y) + "\" r=\"" +
-           std::to_string(radius) + "\" fill=\"" + hexColor(color) + "\"/>\n";
+    return "  <circle cx=\"" + std::to_string(x) + "\" cy=\"" + std::to_string(y) + "\" r=\"" + std::to_string(radius) +
+           "\" fill=\"" + hexColor(color) + "\"/>\n";
 }
 
 } // namespace

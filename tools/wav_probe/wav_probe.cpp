@@ -56,7 +56,8 @@ Sound readWav(const std::filesystem::path& path)
         const std::uint32_t size = read32(bytes, at + 4);
         const std::size_t body = at + 8;
         if (tagAt(bytes, at, "fmt ")) {
-            if (size < 16 || read16(bytes, body) != 1 || read16(bytes, body + 2) != 1 || read16(bytes, body + 14) != 16) {
+            if (size < 16 || read16(bytes, body) != 1 || read16(bytes, body + 2) != 1 ||
+                read16(bytes, body + 14) != 16) {
                 throw std::runtime_error(path.string() + " is not 16-bit mono PCM");
             }
             sound.sampleRate_hz = static_cast<int>(read32(bytes, body + 4));
