@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <span>
 #include <string>
+#include <unistd.h>
 
 namespace pwisp {
 
@@ -25,35 +27,71 @@ constexpr std::size_t kGameThreadChunkFrames = 480;
 // the missed ticks: it catches up at most this much.
 constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
 
+// Points standard error at /dev/null for as long as it lives, then back.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) {
+            dup2(nowhere, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            close(nowhere);
+        }
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 } // namespace
 
 SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     : player_(player), times_(times), muted_(muted)
 {
     std::string problem;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its own
-        // waking for every buffer would only keep time, which the game thread does for free.
-        if (dummyDriver()) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            driveFromGameThread();
-            return;
+    bool opened = false;
+    bool dummy = false;
+    {
+        // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a
+        // device; what came of it is said below, in one line.
+        const QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its
+            // own waking for every buffer would only keep time, which the game thread does.
+            dummy = dummyDriver();
+            opened = !dummy && openDevice(kDeviceBufferFrames);
+            if (opened) {
+                subsystemUp_ = true;
+            } else {
+                problem = SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        } else {
+            problem = SDL_GetError();
         }
-        subsystemUp_ = true;
-        if (openDevice(kDeviceBufferFrames)) {
-            output_ = Output::device;
-            return;
-        }
-        problem = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystemUp_ = false;
-    } else {
-        problem = SDL_GetError();
     }
-    if (problem.empty()) {
-        problem = "unknown reason";
+    if (opened) {
+        output_ = Output::device;
+        return;
     }
-    std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n", problem.c_str());
+    if (!dummy) {
+        std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n",
+                     problem.empty() ? "unknown reason" : problem.c_str());
+    }
     driveFromGameThread();
 }
 

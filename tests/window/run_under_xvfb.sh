@@ -273,6 +273,20 @@ else
     echo "no sound card: one line on standard error, the 2.05 s tune took $held s"
 fi
 
+# The same through ALSA, which prints its own complaint when there is no card: still at most the
+# one line (none if this machine has a sound card after all).
+SDL_AUDIODRIVER=alsa "$smoke" --mode 12 --scale 1 --hold-in beep --tune "MB T255 L64 C" \
+    >"$work/alsa.out" 2>"$work/alsa.err"
+status=$?
+if [ "$status" != 0 ]; then
+    fail "ALSA without a card: exit status $status"
+elif [ -s "$work/alsa.err" ] && { [ "$(wc -l <"$work/alsa.err")" != 1 ] ||
+    ! grep -q '^pwisp: no audio device (.*); running silent$' "$work/alsa.err"; }; then
+    fail "ALSA without a card: standard error was: $(cat "$work/alsa.err")"
+else
+    echo "ALSA: $(cat "$work/alsa.err" 2>/dev/null || true)"
+fi
+
 # --- a script's quit ends a key wait ---------------------------------------------------------
 "$smoke" --mode 12 --scale 1 --hold-in key --script-quit 0.5 >"$work/script.out" 2>&1 &
 pid=$!
