@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pwisp {
 
 namespace {
@@ -98,6 +102,45 @@ void blendRows(const std::uint32_t* upper, const std::uint32_t* lower, unsigned 
     const std::size_t bytes = width_px * sizeof(std::uint32_t);
     for (std::size_t at = 0; at < bytes; ++at) {
         mixed[at] = static_cast<unsigned char>((a[at] * first + b[at] * second) >> 8U);
+    }
+}
+
+// One working row through the column maps: into[x] mixes the row's pixels first[x] and
+// second[x] by share[x] (0 keeps the first exactly).
+void widenThroughMaps(const std::uint32_t* row, const int* first, const int* second, const std::uint16_t* share,
+                      std::size_t width_px, std::uint32_t* into)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, every one blended: blendXrgb's (a * (256 - s) + b * s) >> 8 per
+    // channel in 16-bit lanes, where it cannot overflow since the two shares add up to 256.
+    // Without a branch on the share this runs about twice as fast as picking pixels one by one.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(static_cast<short>(kFullShare));
+    for (; x + 4 <= width_px; x += 4) {
+        const __m128i a = _mm_set_epi32(static_cast<int>(row[first[x + 3]]), static_cast<int>(row[first[x + 2]]),
+                                        static_cast<int>(row[first[x + 1]]), static_cast<int>(row[first[x]]));
+        const __m128i b = _mm_set_epi32(static_cast<int>(row[second[x + 3]]), static_cast<int>(row[second[x + 2]]),
+                                        static_cast<int>(row[second[x + 1]]), static_cast<int>(row[second[x]]));
+        // s0 s0 s1 s1 s2 s2 s3 s3, then each share over its pixel's four channels.
+        const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(share + x)),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(share + x)));
+        const __m128i secondLow = _mm_unpacklo_epi32(pairs, pairs);
+        const __m128i secondHigh = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i low =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, secondLow)),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), secondLow)),
+                           8);
+        const __m128i high =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, secondHigh)),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), secondHigh)),
+                           8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < width_px; ++x) {
+        const std::uint32_t left = row[first[x]];
+        into[x] = share[x] == 0 ? left : blendXrgb(left, row[second[x]], share[x]);
     }
 }
 
@@ -205,10 +248,7 @@ void scaleBlock(const std::uint32_t* source, int sourceWidth_px, const ScaleMaps
             repeatPixels(row, maps.across.wholeFactor, columnBegin, columnEnd, into.data());
             return;
         }
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t left = row[firstColumn[x]];
-            into[x] = columnShare[x] == 0 ? left : blendXrgb(left, row[secondColumn[x]], columnShare[x]);
-        }
+        widenThroughMaps(row, firstColumn, secondColumn, columnShare, width, into.data());
     };
 
     auto* out = static_cast<unsigned char*>(target);
