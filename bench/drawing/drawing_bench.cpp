@@ -1,9 +1,13 @@
 // How fast the span fill and the circle are on the largest screen: a whole-screen fill next to a
 // memset of the same buffer (the floor no fill can beat), a comb of one-pixel runs (the worst
-// case for the seed stack), and one peg as the board draws it.
+// case for the seed stack), and one peg as the board draws it. The fills also report the most
+// heap they held at once (fill_heap_bytes): the seed stack must stay bounded by the picture's
+// width, not grow with its area.
+#include "bench/drawing/heap_meter.h"
 #include "platform/raster.h"
 #include "render/display_profile.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -16,7 +20,7 @@ void BM_MemsetFullScreen(benchmark::State& state)
 {
     FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
     for (auto _ : state) {
-        std::memset(frame.row(0), kInk, frame.pixels().size());
+        std::memset(frame.rows(0, frame.height()), kInk, frame.pixels().size());
         benchmark::DoNotOptimize(frame.row(0));
         benchmark::ClobberMemory();
     }
@@ -26,13 +30,17 @@ BENCHMARK(BM_MemsetFullScreen);
 void BM_FloodFillFullScreen(benchmark::State& state)
 {
     FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
+    std::size_t heap_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frame.fill(0);
+        startHeapMeter();
         state.ResumeTiming();
         floodFillRuns(frame, {320, 240}, kInk);
         benchmark::DoNotOptimize(frame.row(0));
+        heap_bytes = std::max(heap_bytes, heapPeakSinceStart());
     }
+    state.counters["fill_heap_bytes"] = static_cast<double>(heap_bytes);
 }
 BENCHMARK(BM_FloodFillFullScreen)->Unit(benchmark::kMicrosecond);
 
@@ -45,13 +53,17 @@ void BM_FloodFillOnePixelComb(benchmark::State& state)
         drawBoxFilled(comb, {x, 0}, {x, comb.height() - 2}, kInk);
     }
     FrameBuffer frame = comb;
+    std::size_t heap_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         frame = comb;
+        startHeapMeter();
         state.ResumeTiming();
         floodFillRuns(frame, {0, 0}, kInk);
         benchmark::DoNotOptimize(frame.row(0));
+        heap_bytes = std::max(heap_bytes, heapPeakSinceStart());
     }
+    state.counters["fill_heap_bytes"] = static_cast<double>(heap_bytes);
 }
 BENCHMARK(BM_FloodFillOnePixelComb)->Unit(benchmark::kMicrosecond);
 
