@@ -1,6 +1,6 @@
 #!/bin/sh
-# Shared by the scripts/measure-*.sh programs: a private Xvfb display (scripts/xvfb-display.sh),
-# the build to measure, and reading a process's CPU time. Source it.
+# Shared by the scripts/measure-*.sh programs: a private Xvfb display and wait_for_file
+# (scripts/xvfb-display.sh), the build to measure, and reading a process's CPU time. Source it.
 #   start_xvfb WORK_DIR [SCREEN]   e.g. start_xvfb /tmp/w 1280x1024x24
 #   cpu_ticks PID                  utime + stime of the whole process, in clock ticks
 #   cpu_ns PID                     time on a CPU of every thread alive now, in nanoseconds
@@ -14,16 +14,6 @@ cpu_ticks() {
 
 cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
-}
-
-# Waits up to $2 tenths of a second for file $1 to appear.
-wait_for_file() {
-    waited=0
-    while [ ! -e "$1" ] && [ $waited -lt "$2" ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    [ -e "$1" ]
 }
 
 # The build to measure: $PWISP_BUILD, or the Release build next to the scripts.

@@ -3,10 +3,21 @@
 #   start_xvfb WORK_DIR [SCREEN [FIRST_NUMBER]]   sets and exports DISPLAY, removes the server on
 #                                                 exit; e.g. start_xvfb /tmp/w 1280x1024x24 90
 #   is_running PID                                the child is alive (not a zombie)
+#   wait_for_file FILE TENTHS                     waits up to TENTHS tenths of a second for FILE
+#                                                 to appear with something in it
 
 # A child that has ended stays a zombie until waited for; look at its state instead of kill -0.
 is_running() {
     [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"
+}
+
+wait_for_file() {
+    waited=0
+    while [ ! -s "$1" ] && [ $waited -lt "$2" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -s "$1" ]
 }
 
 start_xvfb() {

@@ -27,20 +27,27 @@ void BM_MemsetFullScreen(benchmark::State& state)
 }
 BENCHMARK(BM_MemsetFullScreen);
 
-void BM_FloodFillFullScreen(benchmark::State& state)
+// Fills a fresh copy of picture from start once per iteration, timing only the fill, and
+// reports the most heap one fill held.
+void fillCopies(benchmark::State& state, const FrameBuffer& picture, PixelPoint start)
 {
-    FrameBuffer frame(kProfile12.width_px, kProfile12.height_px);
+    FrameBuffer frame = picture;
     std::size_t heap_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        frame.fill(0);
+        frame = picture;
         startHeapMeter();
         state.ResumeTiming();
-        floodFillRuns(frame, {320, 240}, kInk);
+        floodFillRuns(frame, start, kInk);
         benchmark::DoNotOptimize(frame.row(0));
         heap_bytes = std::max(heap_bytes, heapPeakSinceStart());
     }
     state.counters["fill_heap_bytes"] = static_cast<double>(heap_bytes);
+}
+
+void BM_FloodFillFullScreen(benchmark::State& state)
+{
+    fillCopies(state, FrameBuffer(kProfile12.width_px, kProfile12.height_px), {320, 240});
 }
 BENCHMARK(BM_FloodFillFullScreen)->Unit(benchmark::kMicrosecond);
 
@@ -52,18 +59,7 @@ void BM_FloodFillOnePixelComb(benchmark::State& state)
     for (int x = 1; x < comb.width(); x += 2) {
         drawBoxFilled(comb, {x, 0}, {x, comb.height() - 2}, kInk);
     }
-    FrameBuffer frame = comb;
-    std::size_t heap_bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        frame = comb;
-        startHeapMeter();
-        state.ResumeTiming();
-        floodFillRuns(frame, {0, 0}, kInk);
-        benchmark::DoNotOptimize(frame.row(0));
-        heap_bytes = std::max(heap_bytes, heapPeakSinceStart());
-    }
-    state.counters["fill_heap_bytes"] = static_cast<double>(heap_bytes);
+    fillCopies(state, comb, {0, 0});
 }
 BENCHMARK(BM_FloodFillOnePixelComb)->Unit(benchmark::kMicrosecond);
 

@@ -20,7 +20,7 @@ ArgbTable argbTable(const std::array<Rgb, 16>& palette);
 // at a time through byte shuffles where the processor has them.
 void convertPixels(const std::uint8_t* indices, const ArgbTable& table, std::uint32_t* out, std::size_t count);
 
-// Writes frame's pixels to target, whose rows are pitch_bytes apart (a locked texture's pitch).
+// Writes frame's pixels to target, whose rows are pitch_bytes apart.
 void convertToArgb(const FrameBuffer& frame, const ArgbTable& table, void* target, std::ptrdiff_t pitch_bytes);
 
 } // namespace pwisp

@@ -74,9 +74,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
             // own waking for every buffer would only keep time, which the game thread does.
             dummy = dummyDriver();
             opened = !dummy && openDevice(kDeviceBufferFrames);
-            if (opened) {
-                subsystemUp_ = true;
-            } else {
+            if (!opened) {
                 problem = SDL_GetError();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
@@ -85,7 +83,6 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
         }
     }
     if (opened) {
-        output_ = Output::device;
         return;
     }
     if (!dummy) {
@@ -97,7 +94,6 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
 
 void SdlAudio::driveFromGameThread()
 {
-    output_ = Output::gameThread;
     driveStart_ = std::chrono::steady_clock::now();
     scratch_.resize(kGameThreadChunkFrames);
 }
@@ -106,9 +102,8 @@ SdlAudio::~SdlAudio()
 {
     stopPlayer();
     if (device_ != 0) {
+        // The audio subsystem is up exactly while a device is open.
         SDL_CloseAudioDevice(device_);
-    }
-    if (subsystemUp_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (times_ != nullptr) {
@@ -190,7 +185,7 @@ void SdlAudio::stopPlayer()
 
 void SdlAudio::driveWithoutDevice()
 {
-    if (output_ != Output::gameThread) {
+    if (device_ != 0) {
         return;
     }
     const auto elapsed = std::chrono::steady_clock::now() - driveStart_;

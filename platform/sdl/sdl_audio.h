@@ -39,9 +39,6 @@ public:
     // when the game looks at the player: the game thread calls it whenever it pumps events.
     void driveWithoutDevice();
 
-    enum class Output { device, gameThread };
-    Output output() const { return output_; }
-
 private:
     static void callback(void* userdata, Uint8* stream, int length_bytes);
     // One buffer of sound: rendered while the player plays or a tone dies away, else zeros.
@@ -55,8 +52,6 @@ private:
     bool quiet_ = false; // the audio thread's own: the speaker has fallen silent and stays so
     std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
-    bool subsystemUp_ = false;
-    Output output_ = Output::gameThread;
 
     // Driving from the game thread: samples rendered so far against the real time gone by.
     std::chrono::steady_clock::time_point driveStart_{};

@@ -37,7 +37,6 @@ public:
     double peekSecondsSinceMidnight() const override;
 
     bool muted() const { return audio_.muted(); }
-    SdlAudio::Output audioOutput() const { return audio_.output(); }
     const PresentCounts& presentCounts() const { return window_.counts(); }
 
 protected:

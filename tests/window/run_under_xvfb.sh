@@ -44,16 +44,6 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # tests instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Waits up to $2 tenths of a second for file $1 to appear.
-wait_for_file() {
-    waited=0
-    while [ ! -s "$1" ] && [ $waited -lt "$2" ]; do
-        sleep 0.1
-        waited=$((waited + 1))
-    done
-    [ -s "$1" ]
-}
-
 # Waits up to $2 tenths of a second for child $1 to end; sets status to its exit status, or to
 # "running" when it has not ended.
 wait_for_exit() {
