@@ -1,10 +1,10 @@
 // Reads pwisp's options with CLI11. Options come first; the first word that is not an option (or
 // everything after "--") starts the command tail, as on the PC where the tail was all the
 // program saw.
-#include "app/command_line.h"
+#include "command_line.h"
 
-#include "app/version.h"
-#include "platform/machine_services.h"
+#include "version.h"
+#include "machine_services.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

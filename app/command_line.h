@@ -2,7 +2,7 @@
 // runProgram uses it; tests call parseCommandLine with a list of words.
 #pragma once
 
-#include "platform/front_end_options.h"
+#include "front_end_options.h"
 
 #include <filesystem>
 #include <optional>

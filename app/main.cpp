@@ -1,5 +1,5 @@
 // The thin main of pwisp: everything else is in the libraries.
-#include "app/run_program.h"
+#include "run_program.h"
 
 int main(int argc, char** argv)
 {

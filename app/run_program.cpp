@@ -1,17 +1,17 @@
 // From the command line to an exit status: options, script, front end, optional trace, the game,
 // and what each way of ending means. Every object is a local, so the WAV file is finished and the
 // audio closed on every path out, thrown or not.
-#include "app/run_program.h"
+#include "run_program.h"
 
-#include "app/command_line.h"
-#include "game/game_flow.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/machine_services.h"
-#include "platform/run_time_error.h"
-#include "platform/script.h"
-#include "platform/script_runner.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/tracing_services.h"
+#include "command_line.h"
+#include "game_flow.h"
+#include "headless_front_end.h"
+#include "machine_services.h"
+#include "run_time_error.h"
+#include "script.h"
+#include "script_runner.h"
+#include "sdl_front_end.h"
+#include "tracing_services.h"
 
 #include <exception>
 #include <fstream>

@@ -2,7 +2,7 @@
 // the process's exit status (0 normal end, 1 run-time failure, 2 bad command line or script).
 #pragma once
 
-#include "platform/run_time_services.h"
+#include "run_time_services.h"
 
 #include <functional>
 #include <ostream>

@@ -1,11 +1,10 @@
 // Runs one input through the music-string reader or the script reader and judges the outcome:
 // the only acceptable failures are the reader's own error types, and a success must leave
 // entries and settings that the player and the runner can use.
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 
-#include "platform/run_time_error.h"
-#include "platform/script.h"
-#include "present/music/music_string.h"
+#include "script.h"
+#include "music_string.h"
 
 #include <array>
 #include <cmath>
@@ -91,11 +90,8 @@ std::string checkMusicString(const std::uint8_t* data, std::size_t size)
     bool failed = false;
     try {
         readMusicString(asText(data, size), state, append);
-    } catch (const RunTimeError& error) {
+    } catch (const MusicStringError&) {
         failed = true;
-        if (error.code() != kIllegalFunctionCall) {
-            return "RunTimeError with code " + std::to_string(error.code());
-        }
     } catch (const std::exception& error) {
         return std::string("unexpected exception: ") + error.what();
     } catch (...) {

@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a music string, read with fresh settings.
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 
 #include <cstdio>
 #include <cstdlib>

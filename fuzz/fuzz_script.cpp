@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a script file.
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 
 #include <cstdio>
 #include <cstdlib>

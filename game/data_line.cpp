@@ -1,7 +1,7 @@
 // Reads the data line's numbers in order.
-#include "game/data_line.h"
+#include "data_line.h"
 
-#include "platform/run_time_error.h"
+#include "run_time_error.h"
 
 #include <charconv>
 #include <string>

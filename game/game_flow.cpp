@@ -1,7 +1,7 @@
 // Program start and the loop of games.
-#include "game/game_flow.h"
+#include "game_flow.h"
 
-#include "present/introduction.h"
+#include "introduction.h"
 
 namespace pwisp {
 

@@ -1,6 +1,7 @@
 // A new game: fresh values, a new hidden pattern, the display profile, and the empty board.
-#include "game/game_flow.h"
-#include "platform/run_time_error.h"
+#include "game_flow.h"
+#include "random_choice.h"
+#include "run_time_error.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,9 +1,9 @@
 // The introduction. The rules page is printed from row 10 so that it scrolls six times and its
 // first line ends on row 4, leaving rows 1 to 3 for the title animation.
-#include "present/introduction.h"
+#include "introduction.h"
 
-#include "game/wait_seconds.h"
-#include "present/random_tune.h"
+#include "wait_seconds.h"
+#include "random_tune.h"
 
 namespace pwisp {
 

@@ -2,8 +2,8 @@
 // together, a key wait, the notice page and a second key wait. Runs once per program run.
 #pragma once
 
-#include "game/game_state.h"
-#include "platform/run_time_services.h"
+#include "game_state.h"
+#include "run_time_services.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The random tune generator: each phrase is a run of (multiplier * index + increment) mod 7 over
 // C..B, with lengths drawn as eighths, quarters or whole notes until their weights reach 5.
-#include "present/random_tune.h"
+#include "random_tune.h"
 
 #include <array>
 #include <cmath>

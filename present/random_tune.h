@@ -2,7 +2,7 @@
 // composed afresh each time and handed to playMusic. Used by the introduction and the end of game.
 #pragma once
 
-#include "platform/run_time_services.h"
+#include "run_time_services.h"
 
 #include <functional>
 #include <string>

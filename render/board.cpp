@@ -1,7 +1,7 @@
 // The empty board of a new game: frame, title, both legends, score line, the forty holes and the
 // answer box. The order of drawing is what makes the flood fills come out right: each fill
 // spreads until it meets its own colour, so whatever is already around a point decides it.
-#include "render/board_painter.h"
+#include "board_painter.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // game and the game flow all take their positions from here.
 #pragma once
 
-#include "platform/run_time_services.h"
+#include "run_time_services.h"
 
 #include <array>
 #include <optional>

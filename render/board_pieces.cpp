@@ -1,7 +1,7 @@
 // What changes on the board during a game: pegs, the marker ring, clue markers and the revealed
 // answer. Each fill starts at the centre of the circle drawn just before it and stops at its own
 // colour, so a peg's fills never cross the board colour that lies between it and the marker ring.
-#include "render/board_painter.h"
+#include "board_painter.h"
 
 #include <cmath>
 

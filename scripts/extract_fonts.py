@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds platform/font_data.cpp: the 8x8, 8x14 and 8x16 screen fonts in code page 437 order.
+"""Builds platform/machine/font_data.cpp: the 8x8, 8x14 and 8x16 screen fonts in code page 437 order.
 
 The glyphs come from the public-domain VGA console fonts of Debian's console-setup-linux package
 (Lat15-VGA8/14/16.psf.gz). Each code 0..255 is looked up through the font's unicode table; the few
@@ -264,7 +264,7 @@ def write_cpp(path, fonts):
         "// Glyphs from the VGA console fonts Lat15-VGA8/14/16 of Debian's console-setup-linux package,",
         "// which are in the public domain; the few they lack were drawn for this program (see",
         "// platform/fonts.md) and are public domain as well.",
-        '#include "platform/font_data.h"',
+        '#include "font_data.h"',
         "",
         "namespace pwisp::font_data {",
     ]

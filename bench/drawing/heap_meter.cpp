@@ -1,7 +1,7 @@
 // Global operator new and delete that keep a count of the bytes in use and its peak. Each block
 // carries its size in a header of one maximal alignment, so the count stays exact without sized
 // deletes.
-#include "bench/drawing/heap_meter.h"
+#include "heap_meter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // How fast headless runs go: a game's key loop polls without pause, each empty poll costs one
 // virtual millisecond and renders 48 speaker samples, so this bounds how long a scripted
 // minute takes; and a full-screen snap, which whole-game scripts take often.
-#include "platform/headless/headless_services.h"
-#include "platform/png_writer.h"
-#include "platform/tracing_services.h"
+#include "headless_services.h"
+#include "png_writer.h"
+#include "tracing_services.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

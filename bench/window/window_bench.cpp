@@ -1,9 +1,9 @@
 // What a present costs the window on the CPU, step for step as SdlWindow does it: the changed
 // picture rows converted through the palette, the output rows they reach scaled into a 32-bit
 // XRGB buffer of the window's size (the window surface), and on a whole redraw the black bars.
-#include "platform/sdl/picture_convert.h"
-#include "platform/sdl/picture_fit.h"
-#include "platform/sdl/software_scaler.h"
+#include "picture_convert.h"
+#include "picture_fit.h"
+#include "software_scaler.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

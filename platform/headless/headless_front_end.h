@@ -1,8 +1,8 @@
 // The headless front end: no window, no audio device, a virtual clock and a script.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/machine_services.h"
+#include "front_end_options.h"
+#include "machine_services.h"
 
 #include <memory>
 

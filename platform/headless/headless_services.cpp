@@ -1,9 +1,9 @@
 // The headless front end: virtual time in samples, the script stepped at every clock reading and
 // key request, and the speaker rendered over exactly the time that passes.
-#include "platform/headless/headless_services.h"
+#include "headless_services.h"
 
-#include "platform/headless/headless_front_end.h"
-#include "platform/run_time_error.h"
+#include "headless_front_end.h"
+#include "run_time_error.h"
 
 #include <algorithm>
 #include <cmath>

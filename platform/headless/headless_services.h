@@ -2,11 +2,11 @@
 // rendered into an optional WAV file. Nothing depends on the host's clock, so runs repeat exactly.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/machine_services.h"
-#include "platform/script_runner.h"
-#include "platform/speaker_synth.h"
-#include "platform/wav_writer.h"
+#include "front_end_options.h"
+#include "machine_services.h"
+#include "script_runner.h"
+#include "speaker_synth.h"
+#include "wav_writer.h"
 
 #include <cstdint>
 #include <memory>

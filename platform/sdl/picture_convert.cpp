@@ -1,6 +1,6 @@
 // Palette conversion of the frame buffer: a table lookup per pixel, and on x86 processors with
 // SSSE3 the sixteen colours as four byte planes looked up sixteen pixels at a time.
-#include "platform/sdl/picture_convert.h"
+#include "picture_convert.h"
 
 #include <bit>
 

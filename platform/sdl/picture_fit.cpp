@@ -1,5 +1,5 @@
 // The picture's rectangle and whole multiples in the window, and the opening window scale.
-#include "platform/sdl/picture_fit.h"
+#include "picture_fit.h"
 
 #include <algorithm>
 #include <cmath>

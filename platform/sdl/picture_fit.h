@@ -3,7 +3,7 @@
 // arithmetic, kept apart from SDL for the tests.
 #pragma once
 
-#include "platform/front_end_options.h"
+#include "front_end_options.h"
 
 namespace pwisp {
 

@@ -1,5 +1,5 @@
 // The SDL audio device, its fallbacks, and the lock that holds the player's tick off.
-#include "platform/sdl/sdl_audio.h"
+#include "sdl_audio.h"
 
 #include <SDL.h>
 #include <algorithm>

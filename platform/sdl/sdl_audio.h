@@ -3,9 +3,9 @@
 // game thread ticks the player itself by elapsed real time, so music still takes as long.
 #pragma once
 
-#include "platform/sdl/timing_log.h"
-#include "platform/speaker_synth.h"
-#include "present/music/music_player.h"
+#include "timing_log.h"
+#include "speaker_synth.h"
+#include "music_player.h"
 
 #include <SDL_audio.h>
 #include <atomic>

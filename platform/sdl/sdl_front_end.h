@@ -1,8 +1,8 @@
 // The window front end, built from the command line's options.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/machine_services.h"
+#include "front_end_options.h"
+#include "machine_services.h"
 
 #include <memory>
 #include <stdexcept>

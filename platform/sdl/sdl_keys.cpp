@@ -1,5 +1,5 @@
 // Keyboard translation from SDL events to PC keystrokes.
-#include "platform/sdl/sdl_keys.h"
+#include "sdl_keys.h"
 
 #include <optional>
 

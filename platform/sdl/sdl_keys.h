@@ -2,7 +2,7 @@
 // own keys (Alt+Enter for fullscreen, F12 for mute) so they never reach the game.
 #pragma once
 
-#include "platform/key_codes.h"
+#include "key_codes.h"
 
 #include <SDL_events.h>
 #include <vector>

@@ -1,9 +1,9 @@
 // The window front end's waits, clock and event handling, and makeSdlServices.
-#include "platform/sdl/sdl_services.h"
+#include "sdl_services.h"
 
-#include "platform/run_time_error.h"
-#include "platform/sdl/sdl_front_end.h"
-#include "platform/sdl/sdl_keys.h"
+#include "run_time_error.h"
+#include "sdl_front_end.h"
+#include "sdl_keys.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -2,12 +2,12 @@
 // SDL events, the time of day from the system clock, and the speaker on an SDL audio device.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/machine_services.h"
-#include "platform/script_runner.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/timing_log.h"
+#include "front_end_options.h"
+#include "machine_services.h"
+#include "script_runner.h"
+#include "sdl_audio.h"
+#include "sdl_window.h"
+#include "timing_log.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,10 +1,10 @@
 // The window and its own surface: the picture is converted through the palette and scaled on the
 // CPU, and only the rectangles whose rows changed since the last present are sent to the screen.
-#include "platform/sdl/sdl_window.h"
+#include "sdl_window.h"
 
-#include "platform/sdl/picture_convert.h"
-#include "platform/sdl/picture_fit.h"
-#include "platform/sdl/sdl_front_end.h"
+#include "picture_convert.h"
+#include "picture_fit.h"
+#include "sdl_front_end.h"
 
 #include <SDL.h>
 #include <algorithm>

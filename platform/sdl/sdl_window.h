@@ -2,10 +2,10 @@
 // (4:3 or square pixels; sharp, nearest or integer scaling), and toggles desktop fullscreen.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/machine.h"
-#include "platform/sdl/picture_fit.h"
-#include "platform/sdl/software_scaler.h"
+#include "front_end_options.h"
+#include "machine.h"
+#include "picture_fit.h"
+#include "software_scaler.h"
 
 #include <SDL_rect.h>
 #include <SDL_video.h>

@@ -1,5 +1,5 @@
 // The scaler's maps (nearest and sharp per axis) and the block writer that follows them.
-#include "platform/sdl/software_scaler.h"
+#include "software_scaler.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,8 +3,8 @@
 // Plain C++ with no SDL, so the maps can be tested without a display.
 #pragma once
 
-#include "platform/front_end_options.h"
-#include "platform/sdl/picture_fit.h"
+#include "front_end_options.h"
+#include "picture_fit.h"
 
 #include <cstddef>
 #include <cstdint>

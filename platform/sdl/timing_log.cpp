@@ -1,6 +1,6 @@
 // The window front end's timing log: one line per key event and per present, and a summary of
 // the audio callback at the end.
-#include "platform/sdl/timing_log.h"
+#include "timing_log.h"
 
 #include <cstdio>
 #include <cstdlib>

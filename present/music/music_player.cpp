@@ -1,5 +1,5 @@
 // The music queue (a fixed ring of 38 entries) and the player tick that sounds it entry by entry.
-#include "present/music/music_player.h"
+#include "music_player.h"
 
 namespace pwisp {
 

@@ -3,7 +3,7 @@
 // this class itself needs no locking. Fixed storage: nothing is allocated while music plays.
 #pragma once
 
-#include "present/music/music_entry.h"
+#include "music_entry.h"
 
 #include <array>
 #include <cstddef>

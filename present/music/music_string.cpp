@@ -1,8 +1,6 @@
 // The music-string reader: commands MB, MN, T n, O n, L n and the notes A..G, read left to right
 // with blanks ignored, turned into sounding and gap entries of whole player ticks.
-#include "present/music/music_string.h"
-
-#include "platform/run_time_error.h"
+#include "music_string.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +25,7 @@ constexpr std::uint32_t kNumberCeiling = 100000;
 
 [[noreturn]] void illegalFunctionCall()
 {
-    throw RunTimeError(kIllegalFunctionCall);
+    throw MusicStringError();
 }
 
 bool isBlank(char c)

@@ -1,7 +1,7 @@
 // The command line: each option's effect, the command tail, and each bad value refused with one
 // line that names it.
-#include "app/command_line.h"
-#include "app/version.h"
+#include "command_line.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 

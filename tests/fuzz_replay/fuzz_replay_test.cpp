@@ -1,6 +1,6 @@
 // Every file of a fuzz target's corpus, seeds and the crash inputs kept after a fix alike, must
 // pass that target's checks.
-#include "fuzz/fuzz_checks.h"
+#include "fuzz_checks.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 // Start-up of a game: which profile a display and a command tail give, and what every new game
 // starts from.
-#include "game/game_flow.h"
-#include "platform/run_time_error.h"
-#include "platform/tracing_services.h"
-#include "support/still_services.h"
+#include "game_flow.h"
+#include "run_time_error.h"
+#include "tracing_services.h"
+#include "still_services.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
 // Pegs, the marker ring, clue markers and the revealed answer, drawn on a fresh board.
-#include "support/board_fixture.h"
+#include "board_fixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
 // The empty board in each profile, looked at pixel by pixel and cell by cell.
-#include "support/board_fixture.h"
+#include "board_fixture.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // pixels at world points, characters at text cells.
 #pragma once
 
-#include "game/game_state.h"
-#include "platform/world_window.h"
-#include "render/board_painter.h"
-#include "support/still_services.h"
+#include "game_state.h"
+#include "world_window.h"
+#include "board_painter.h"
+#include "still_services.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -2,10 +2,10 @@
 // traced, so tests can read what happened in order and when.
 #pragma once
 
-#include "game/game_flow.h"
-#include "platform/headless/headless_services.h"
-#include "platform/run_time_error.h"
-#include "platform/tracing_services.h"
+#include "game_flow.h"
+#include "headless_services.h"
+#include "run_time_error.h"
+#include "tracing_services.h"
 
 #include <array>
 #include <gtest/gtest.h>

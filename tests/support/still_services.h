@@ -2,8 +2,8 @@
 // and for driving single game steps.
 #pragma once
 
-#include "platform/machine_services.h"
-#include "platform/run_time_error.h"
+#include "machine_services.h"
+#include "run_time_error.h"
 
 namespace pwisp::testing {
 

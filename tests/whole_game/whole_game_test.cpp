@@ -1,6 +1,6 @@
 // Whole games played headless from scripts: winning, losing, giving up, and the replay question.
-#include "game/wait_seconds.h"
-#include "support/headless_run.h"
+#include "wait_seconds.h"
+#include "headless_run.h"
 
 #include <gtest/gtest.h>
 

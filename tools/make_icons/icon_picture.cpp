@@ -1,10 +1,11 @@
 // Draws the icon's shapes with the machine model's own circle, fill and box rules, and writes
 // the same shapes as SVG, so the pictures in every size are the game's pegs and nothing else.
-#include "tools/make_icons/icon_picture.h"
+#include "icon_picture.h"
 
-#include "platform/raster.h"
-#include "platform/world_window.h"
-#include "render/display_profile.h"
+#include "raster.h"
+#include "rounding.h"
+#include "world_window.h"
+#include "display_profile.h"
 
 #include <algorithm>
 #include <cstdio>

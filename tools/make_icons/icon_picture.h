@@ -2,7 +2,7 @@
 // shapes on a 256-unit square so one table gives both the PNGs of every size and the SVG.
 #pragma once
 
-#include "platform/frame_buffer.h"
+#include "frame_buffer.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // wav_probe: prints the tones and silences of a WAV written by the headless front end, one line
 // each, with start, length in samples and player ticks, and frequency.
-#include "tools/wav_probe/wav_probe.h"
+#include "wav_probe.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,8 +1,8 @@
 // The WAV probe's analysis: a RIFF reader for the one format the headless front end writes, and
 // the segmentation by loudness and zero crossings that the sound tests and the tool share.
-#include "tools/wav_probe/wav_probe.h"
+#include "wav_probe.h"
 
-#include "present/music/music_timing.h"
+#include "music_timing.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,45 @@
+// Wraps any RunTimeServices and writes one line per call:
+//   <seconds> <operation> <arguments>[ -> <result>]
+// seconds with two decimals, texts in double quotes, "-> ok" or "-> error N" for setDisplayMode
+// and for any call that fails.
+#pragma once
+
+#include "run_time_services.h"
+
+#include <functional>
+#include <ostream>
+
+namespace pwisp {
+
+class TracingServices final : public RunTimeServices {
+public:
+    TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, std::ostream& out);
+
+    void setDisplayMode(float profileCode) override;
+    void clearScreen() override;
+    void setTextColor(float first, std::optional<float> second) override;
+    using RunTimeServices::setTextColor;
+    void setTextCursor(float row, float column) override;
+    void printText(std::string_view text, LineEnd end) override;
+    void printNumber(float value) override;
+    void setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner) override;
+    void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) override;
+    void drawCircle(WorldPoint centre, float radius, float color) override;
+    void floodFill(WorldPoint start, float color) override;
+    std::string pollKey() override;
+    std::string waitKey() override;
+    std::string commandTail() override;
+    float secondsSinceMidnight() override;
+    void seedRandom(float seed) override;
+    float nextRandom() override;
+    void playMusic(std::string_view musicString) override;
+    void beep() override;
+    void resetProgramState() override;
+
+private:
+    RunTimeServices& inner_;
+    std::function<double()> peekSeconds_;
+    std::ostream& out_;
+};
+
+} // namespace pwisp

@@ -1,0 +1,26 @@
+// waitSeconds: strict, re-reads the clock every time, survives midnight.
+#include "wait_seconds.h"
+
+namespace pwisp {
+
+namespace {
+constexpr float kSecondsPerDay = 86400.0F;
+}
+
+void waitSeconds(RunTimeServices& services, float seconds)
+{
+    const float start = services.secondsSinceMidnight();
+    for (;;) {
+        float now = services.secondsSinceMidnight();
+        if (now < start) {
+            now += kSecondsPerDay;
+        }
+        // Formed anew for every test, as a single-precision sum.
+        const float end = start + seconds;
+        if (now > end) {
+            return;
+        }
+    }
+}
+
+} // namespace pwisp
