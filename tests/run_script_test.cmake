@@ -1,5 +1,6 @@
 # Runs one whole-program script test for pwisp_add_script_test (see tests/CMakeLists.txt):
-# the program headless in a fresh directory, then its status, standard error and files checked.
+# the program headless in a fresh directory, then its status, standard error and pictures checked;
+# with -DREFRESH=ON the pictures are copied over their golden copies instead.
 include(${SETTINGS})
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -18,7 +19,7 @@ if(STDERR_MATCHES AND NOT err MATCHES "${STDERR_MATCHES}")
 endif()
 
 set(produced "")
-foreach(file ${EXPECT})
+foreach(file ${PICTURES})
   if(produced STREQUAL "")
     set(produced ${WORK_DIR}/${file})
     continue()
@@ -26,13 +27,13 @@ foreach(file ${EXPECT})
   if(NOT EXISTS ${produced})
     message(FATAL_ERROR "the run wrote no ${produced}")
   endif()
-  if(DEFINED ENV{PWISP_UPDATE_GOLDEN} AND NOT "$ENV{PWISP_UPDATE_GOLDEN}" STREQUAL "0")
+  if(REFRESH)
     file(COPY_FILE ${produced} ${file})
-    message(STATUS "updated ${file}")
+    message(STATUS "refreshed ${file}")
   else()
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${produced} ${file} RESULT_VARIABLE different)
+    execute_process(COMMAND ${COMPARE} ${produced} ${file} RESULT_VARIABLE different OUTPUT_VARIABLE report)
     if(different)
-      message(FATAL_ERROR "${produced} differs from its golden copy ${file}")
+      message(FATAL_ERROR "${produced} differs from its golden copy ${file}: ${report}")
     endif()
   endif()
   set(produced "")

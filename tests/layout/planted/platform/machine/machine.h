@@ -1,0 +1,2 @@
+#pragma once
+#include "run_time_services.h"

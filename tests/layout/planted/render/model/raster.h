@@ -1,0 +1,3 @@
+// The drawing model reaching up into the game.
+#pragma once
+#include "game_flow.h"
