@@ -1,26 +1,22 @@
 #!/usr/bin/env bash
-# Builds pwisp with GCC (build-rel, AddressSanitizer + UndefinedBehaviorSanitizer, Debug) and
-# with Clang (build/clang-release, Release), plays the same scripts headless with both, and
-# compares the PNG and WAV files byte for byte. Different compilers and optimisation levels must
-# not change a pixel or a sample.
+# Plays the same scripts headless with the two trees the test command builds, GCC with
+# AddressSanitizer + UndefinedBehaviorSanitizer (Debug, preset ci) and Clang (Release, preset
+# ci-clang), and compares the PNG and WAV files byte for byte. Different compilers and
+# optimisation levels must not change a pixel or a sample.
 #   scripts/check-determinism.sh
 # GCC_BUILD=dir and CLANG_BUILD=dir choose other build directories.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-gcc_build="${GCC_BUILD:-$root/build-rel}"
-clang_build="${CLANG_BUILD:-$root/build/clang-release}"
+gcc_build="${GCC_BUILD:-$root/build/ci}"
+clang_build="${CLANG_BUILD:-$root/build/ci-clang}"
 
-# A build directory that already exists keeps its settings (naming the compiler again would make
-# CMake throw its cache away).
-if [ ! -f "$gcc_build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$gcc_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
-        -DPWISP_SANITIZERS=address,undefined -DPWISP_BUILD_BENCHMARKS=OFF >/dev/null
-fi
-if [ ! -f "$clang_build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$clang_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-        -DPWISP_BUILD_TESTS=OFF -DPWISP_BUILD_BENCHMARKS=OFF >/dev/null
-fi
+for build in "$gcc_build" "$clang_build"; do
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    echo "$build is not configured: run scripts/test.sh (or cmake --preset ci / ci-clang) first" >&2
+    exit 1
+  fi
+done
 compiler_of() { sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt"; }
 gcc_compiler="$(compiler_of "$gcc_build")"
 clang_compiler="$(compiler_of "$clang_build")"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build/fuzz and runs them side by side for the given
+# Builds the libFuzzer targets with clang in build/fuzz (preset fuzz) and runs them side by side for the given
 # number of seconds each (default 600), then prints what each run did.
 #   scripts/fuzz.sh [seconds]
 # The seed corpora in fuzz/corpus/ stay as they are; the inputs a run finds go to
@@ -11,10 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/fuzz"
 targets=(fuzz_music_string fuzz_script)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DPWISP_BUILD_FUZZERS=ON \
-      -DPWISP_BUILD_TESTS=OFF -DPWISP_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}"
+(cd "$root" && cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target "${targets[@]}")
 
 pids=()
 for target in "${targets[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
 # whole-program scripts and the real-window run under Xvfb, first in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build; both with warnings as
-# errors.
+# UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build, both with warnings as
+# errors; then the pictures and sound of the two builds compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh --for-tests
@@ -13,3 +13,5 @@ for preset in ci ci-clang; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== the two trees against each other"
+scripts/check-determinism.sh
