@@ -4,7 +4,6 @@
 #include "command_line.h"
 
 #include "version.h"
-#include "machine_services.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -227,7 +226,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     }
     FrontEndOptions& options = result.frontEnd;
     options.accepted = profilesFor(raw.display);
-    options.commandTail = MachineServices::normaliseCommandTail(joinWords(rest, firstWord));
+    options.commandTail = joinWords(rest, firstWord);
     options.mute = raw.mute;
     options.fullscreen = raw.fullscreen;
     options.scale = raw.scale;

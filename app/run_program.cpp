@@ -12,6 +12,7 @@
 #include "script_runner.h"
 #include "sdl_front_end.h"
 #include "tracing_services.h"
+#include "wav_writer.h"
 
 #include <exception>
 #include <fstream>
@@ -96,10 +97,13 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
     } catch (const DisplayUnavailable& error) {
         err << "pwisp: " << error.what() << " (try --headless)\n";
         return kStatusRunTimeFailure;
-    } catch (const std::exception& error) {
-        // A WAV file that cannot be opened: nothing has started yet.
+    } catch (const WavWriteError& error) {
+        // The --wav file cannot be opened: nothing has started yet.
         err << "pwisp: " << error.what() << '\n';
         return kStatusBadInput;
+    } catch (const std::exception& error) {
+        err << "pwisp: " << error.what() << '\n';
+        return kStatusRunTimeFailure;
     }
 
     if (!commandLine.tracePath) {

@@ -17,6 +17,9 @@ enum class ColumnKeysEnd { accepted, quit };
 class GameFlow {
 public:
     explicit GameFlow(RunTimeServices& services) : services_(services), board_(state_, services) {}
+    // The board painter holds this flow's game state: a copy's painter would paint the original's.
+    GameFlow(const GameFlow&) = delete;
+    GameFlow& operator=(const GameFlow&) = delete;
 
     // Program start: seed, introduction, then games until the answer is not Y. Returns when
     // the program should end normally.

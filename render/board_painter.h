@@ -12,6 +12,9 @@ namespace pwisp {
 class BoardPainter {
 public:
     BoardPainter(const GameState& state, RunTimeServices& services) : state_(state), services_(services) {}
+    // A copy would paint from the other painter's game state.
+    BoardPainter(const BoardPainter&) = delete;
+    BoardPainter& operator=(const BoardPainter&) = delete;
 
     void drawBoard();
     void drawColorKey();

@@ -22,7 +22,7 @@ public:
     static constexpr std::int64_t kCentisecond_samples = kSampleRate_hz / 100;
     static constexpr std::int64_t kDay_centiseconds = 24LL * 60 * 60 * 100;
 
-    // Throws std::runtime_error when options.wavPath cannot be opened.
+    // Throws WavWriteError when options.wavPath cannot be opened.
     explicit HeadlessServices(const FrontEndOptions& options);
 
     std::string pollKey() override;
@@ -33,7 +33,6 @@ public:
     // Time the run has lasted.
     std::int64_t elapsed_samples() const { return elapsed_samples_; }
     double elapsed_s() const;
-    const ScriptRunner* scriptRunner() const { return runner_ ? &*runner_ : nullptr; }
 
 protected:
     void waitForPlayer() override;

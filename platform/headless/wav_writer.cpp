@@ -56,7 +56,7 @@ WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate_hz)
     : file_(path, std::ios::binary | std::ios::trunc), sampleRate_hz_(sampleRate_hz)
 {
     if (!file_) {
-        throw std::runtime_error("cannot write the sound file " + path.string());
+        throw WavWriteError("cannot write the sound file " + path.string());
     }
     // Sizes of zero until finish() knows them.
     const auto h = header(0, sampleRate_hz_);

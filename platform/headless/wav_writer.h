@@ -3,14 +3,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <span>
 
 namespace pwisp {
 
+// The sound file could not be opened; the message names it.
+class WavWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class WavWriter {
 public:
-    // Throws std::runtime_error naming the path when the file cannot be opened.
+    // Throws WavWriteError naming the path when the file cannot be opened.
     WavWriter(const std::filesystem::path& path, int sampleRate_hz);
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;

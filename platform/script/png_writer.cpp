@@ -69,11 +69,11 @@ void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const
 {
     const std::string name = path.string();
     if (frame.width() <= 0 || frame.height() <= 0) {
-        throw std::runtime_error(name + ": cannot write an empty picture");
+        throw PngWriteError(name + ": cannot write an empty picture");
     }
     for (const std::uint8_t index : frame.pixels()) {
         if (index >= palette.size()) {
-            throw std::runtime_error(name + ": colour index " + std::to_string(index) + " outside the palette");
+            throw PngWriteError(name + ": colour index " + std::to_string(index) + " outside the palette");
         }
     }
 
@@ -85,14 +85,14 @@ void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const
     std::vector<std::uint8_t> bytes;
     PngSink sink{&bytes};
     if (!encodeIndexed(frame, colors.data(), static_cast<int>(colors.size()), &sink)) {
-        throw std::runtime_error(name + ": cannot encode the picture as PNG");
+        throw PngWriteError(name + ": cannot encode the picture as PNG");
     }
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();
     if (!file) {
-        throw std::runtime_error(name + ": cannot write");
+        throw PngWriteError(name + ": cannot write");
     }
 }
 

@@ -6,10 +6,17 @@
 
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 namespace pwisp {
 
-// Throws std::runtime_error naming the path when the file cannot be written.
+// A picture that could not be written; the message names the file and why.
+class PngWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws PngWriteError when the file cannot be written.
 void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const std::array<Rgb, 16>& palette);
 
 } // namespace pwisp

@@ -32,7 +32,7 @@ void writeSnap(const std::filesystem::path& path, const Machine& machine)
 {
     try {
         writePng(path, machine.frame(), machine.palette());
-    } catch (const std::exception& error) {
+    } catch (const PngWriteError& error) {
         throw ScriptOutputError(error.what());
     }
 }

@@ -249,7 +249,7 @@ void SdlWindow::redrawAll(const Machine& machine, SDL_Surface* surface)
     surfaceHeight_px_ = surface->h;
     surfaceFormat_ = surface->format->format;
     shownFrame_ = frame;
-    shownStamp_ = FrameBuffer::takeStamp();
+    shownStamp_ = frame.takeStamp();
     shownPalette_ = machine.palette();
     xrgbOfIndex_ = argbTable(shownPalette_);
     shownXrgb_.resize(static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()));
@@ -290,7 +290,7 @@ std::vector<SdlWindow::ChangedBlock> SdlWindow::takeChangedRows(const FrameBuffe
     const auto width = static_cast<std::size_t>(frame.width());
     // Rows not written since the last present are the same; only the others are compared.
     const std::uint64_t seen = shownStamp_;
-    shownStamp_ = FrameBuffer::takeStamp();
+    shownStamp_ = frame.takeStamp();
     for (int row = 0; row < frame.height(); ++row) {
         if (frame.rowStamp(row) <= seen) {
             continue;

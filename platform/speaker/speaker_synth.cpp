@@ -12,10 +12,11 @@ namespace pwisp {
 
 namespace {
 
-// One player tick is due every 48000 * 2048 / 1193180 samples; counting in whole counter cycles
-// keeps every tick on its exact sample, however long the music runs.
-constexpr std::int64_t kCyclesPerSample = kIntervalCounterClock_hz;
-constexpr std::int64_t kCyclesPerTickAtSampleRate = std::int64_t{kSampleRate_hz} * kCyclesPerPlayerTick;
+// One player tick is due every 48000 * 2048 / 1193180 samples. The clock counts in units of
+// 1/48000 of a counter cycle, where a sample and a tick are both whole (1193180 and 48000 * 2048
+// units), so every tick stays on its exact sample however long the music runs.
+constexpr std::int64_t kScaledCyclesPerSample = kIntervalCounterClock_hz;
+constexpr std::int64_t kScaledCyclesPerTick = std::int64_t{kSampleRate_hz} * kCyclesPerPlayerTick;
 
 // The square's flat level; the ripple of the band-limited edges peaks about 15 % above it, near
 // 8192, a quarter of full scale.
@@ -24,14 +25,13 @@ constexpr double kSquareLevel = 7168.0;
 // enough that the start and end of a tone are not heard as clicks.
 constexpr double kRampStep = 1.0 / 24.0;
 
-constexpr int kReach = 8; // the step's half width in samples
 constexpr int kStepsPerSample = 64;
-constexpr int kStepTableSize = 2 * kReach * kStepsPerSample + 1;
+constexpr int kStepTableSize = 2 * SpeakerSynth::kEdgeReach * kStepsPerSample + 1;
 // 17.3 kHz: the Blackman window's transition band then ends near 24 kHz, so the harmonics
 // above it that would fold back below 24 kHz are 90 dB down.
 constexpr double kStepCutoff = 0.36;
 
-// The band-limited unit step from -kReach to +kReach samples around the edge: the running sum
+// The band-limited unit step from kEdgeReach samples before the edge to kEdgeReach after: the running sum
 // of a Blackman-windowed sinc, normalised to rise from 0 to 1.
 struct StepTable {
     std::array<double, kStepTableSize> rise{};
@@ -41,7 +41,7 @@ struct StepTable {
         std::array<double, kStepTableSize> impulse{};
         double total = 0.0;
         for (int i = 0; i < kStepTableSize; ++i) {
-            const double x = static_cast<double>(i) / kStepsPerSample - kReach;
+            const double x = static_cast<double>(i) / kStepsPerSample - SpeakerSynth::kEdgeReach;
             const double sinc = x == 0.0 ? 2.0 * kStepCutoff
                                          : std::sin(2.0 * std::numbers::pi * kStepCutoff * x) / (std::numbers::pi * x);
             const double w = static_cast<double>(i) / (kStepTableSize - 1);
@@ -62,7 +62,7 @@ struct StepTable {
     // taken off after interpolating, because interpolating across it would smear it.
     double residual(double x) const
     {
-        const double position = (x + kReach) * kStepsPerSample;
+        const double position = (x + SpeakerSynth::kEdgeReach) * kStepsPerSample;
         if (position <= 0.0 || position >= kStepTableSize - 1) {
             return 0.0;
         }
@@ -75,17 +75,23 @@ struct StepTable {
 
 const StepTable& stepTable()
 {
-    // Built once, on first use; no allocation, so the audio callback may be the first user.
     static const StepTable table;
     return table;
 }
 
 } // namespace
 
+SpeakerSynth::SpeakerSynth()
+{
+    // The table is built by the first synth made, on the thread that makes it, so that an audio
+    // callback never pays for the sines.
+    stepTable();
+}
+
 void SpeakerSynth::addEdge(double edgeOffset, double height)
 {
     const StepTable& table = stepTable();
-    // Samples from kReach before the sample being made to kReach - 1 after it are still pending.
+    // Samples from kEdgeReach before the sample being made to kEdgeReach - 1 after it are pending.
     for (int m = -kEdgeReach; m < kEdgeReach; ++m) {
         const auto slot = static_cast<std::size_t>(static_cast<int>(now_ + kPending) + m) % kPending;
         pending_[slot] += height * table.residual(static_cast<double>(m) + edgeOffset);
@@ -94,16 +100,15 @@ void SpeakerSynth::addEdge(double edgeOffset, double height)
 
 void SpeakerSynth::advanceClock(MusicPlayer& player)
 {
-    tickAccumulator_ += kCyclesPerSample;
-    if (tickAccumulator_ >= kCyclesPerTickAtSampleRate) {
-        tickAccumulator_ -= kCyclesPerTickAtSampleRate;
+    tickAccumulator_ += kScaledCyclesPerSample;
+    if (tickAccumulator_ >= kScaledCyclesPerTick) {
+        tickAccumulator_ -= kScaledCyclesPerTick;
         player.tick();
     }
 }
 
 void SpeakerSynth::render(MusicPlayer& player, std::span<std::int16_t> out, bool muted)
 {
-    static_assert(kEdgeReach == kReach);
     static_assert(kPending >= 2 * kEdgeReach + 1);
     if (muted) {
         // Unmuting later starts from silence, with the usual ramp.

@@ -16,6 +16,11 @@ inline constexpr int kSampleRate_hz = 48000;
 
 class SpeakerSynth {
 public:
+    // Samples leave kEdgeReach after they are made, so a band-limited edge can reach that far
+    // back into samples not yet handed out: the half width of an edge, in samples.
+    static constexpr int kEdgeReach = 8;
+
+    SpeakerSynth();
     // Renders out.size() samples, ticking the player as time passes. With muted set the player
     // is ticked exactly the same way and the samples are silence.
     void render(MusicPlayer& player, std::span<std::int16_t> out, bool muted = false);
@@ -23,9 +28,6 @@ public:
     void reset();
 
 private:
-    // Samples leave kEdgeReach after they are made, so a band-limited edge can reach that far
-    // back into samples not yet handed out.
-    static constexpr int kEdgeReach = 8;
     static constexpr std::size_t kPending = 32;
     // Spreads a step of the given height at edgeOffset samples before the sample being made
     // (0 <= edgeOffset < 1) over the samples around it.

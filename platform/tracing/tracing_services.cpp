@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace pwisp {
@@ -55,25 +56,40 @@ std::string point(WorldPoint p)
     return formatNumber(p.x) + " " + formatNumber(p.y);
 }
 
-// Runs one inner call and writes its line; call returns the result part of the line, empty when
-// there is none. A numbered failure is traced and passed on; anything else (a ProgramExit)
-// leaves the line without a result, as the call never returned.
-template <typename Call>
-void traceCall(std::ostream& out, const std::function<double()>& peekSeconds, const std::string& description,
-               Call&& call)
+// A word of the trace written as it stands, such as "filled" or "lineEnd".
+struct Word {
+    const char* text = "";
+};
+// setDisplayMode's line ends in "-> ok" when the profile was taken.
+struct ModeTaken {};
+
+std::string field(float value)
 {
-    const std::string began = formatSeconds(peekSeconds()) + " " + description;
-    std::string outcome;
-    try {
-        outcome = call();
-    } catch (const RunTimeError& error) {
-        out << began << " -> error " << error.code() << '\n';
-        throw;
-    } catch (...) {
-        out << began << '\n';
-        throw;
-    }
-    out << began << outcome << '\n';
+    return formatNumber(value);
+}
+std::string field(WorldPoint p)
+{
+    return point(p);
+}
+std::string field(std::string_view text)
+{
+    return quoted(text);
+}
+std::string field(Word word)
+{
+    return word.text;
+}
+std::string field(ModeTaken)
+{
+    return "ok";
+}
+
+// The operation and its arguments, each after a blank.
+template <typename... Fields> std::string describe(const char* operation, const Fields&... fields)
+{
+    std::string line = operation;
+    ((line += ' ', line += field(fields)), ...);
+    return line;
 }
 
 } // namespace
@@ -83,175 +99,130 @@ TracingServices::TracingServices(RunTimeServices& inner, std::function<double()>
 {
 }
 
+// Runs one inner call and writes its line, ending in "-> result" when the call gives one. A
+// numbered failure is traced and passed on; anything else (a ProgramExit) leaves the line
+// without a result, as the call never returned.
+template <typename Call> auto TracingServices::traced(const std::string& description, Call&& call)
+{
+    const std::string began = formatSeconds(peekSeconds_()) + " " + description;
+    try {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            out_ << began << '\n';
+        } else {
+            auto result = call();
+            out_ << began << " -> " << field(result) << '\n';
+            return result;
+        }
+    } catch (const RunTimeError& error) {
+        out_ << began << " -> error " << error.code() << '\n';
+        throw;
+    } catch (...) {
+        out_ << began << '\n';
+        throw;
+    }
+}
+
 void TracingServices::setDisplayMode(float profileCode)
 {
-    traceCall(out_, peekSeconds_, "setDisplayMode " + formatNumber(profileCode), [&] {
+    traced(describe("setDisplayMode", profileCode), [&] {
         inner_.setDisplayMode(profileCode);
-        return std::string(" -> ok");
+        return ModeTaken{};
     });
 }
 
 void TracingServices::clearScreen()
 {
-    traceCall(out_, peekSeconds_, "clearScreen", [&] {
-        inner_.clearScreen();
-        return std::string();
-    });
+    traced(describe("clearScreen"), [&] { inner_.clearScreen(); });
 }
 
 void TracingServices::setTextColor(float first, std::optional<float> second)
 {
-    std::string description = "setTextColor " + formatNumber(first);
-    if (second) {
-        description += ' ';
-        description += formatNumber(*second);
-    }
-    traceCall(out_, peekSeconds_, description, [&] {
-        inner_.setTextColor(first, second);
-        return std::string();
-    });
+    const std::string description = second ? describe("setTextColor", first, *second) : describe("setTextColor", first);
+    traced(description, [&] { inner_.setTextColor(first, second); });
 }
 
 void TracingServices::setTextCursor(float row, float column)
 {
-    traceCall(out_, peekSeconds_, "setTextCursor " + formatNumber(row) + " " + formatNumber(column), [&] {
-        inner_.setTextCursor(row, column);
-        return std::string();
-    });
+    traced(describe("setTextCursor", row, column), [&] { inner_.setTextCursor(row, column); });
 }
 
 void TracingServices::printText(std::string_view text, LineEnd end)
 {
-    const char* ending = end == LineEnd::newLine ? " lineEnd" : " noLineEnd";
-    traceCall(out_, peekSeconds_, "printText " + quoted(text) + ending, [&] {
-        inner_.printText(text, end);
-        return std::string();
-    });
+    const Word ending{end == LineEnd::newLine ? "lineEnd" : "noLineEnd"};
+    traced(describe("printText", text, ending), [&] { inner_.printText(text, end); });
 }
 
 void TracingServices::printNumber(float value)
 {
-    traceCall(out_, peekSeconds_, "printNumber " + formatNumber(value), [&] {
-        inner_.printNumber(value);
-        return std::string();
-    });
+    traced(describe("printNumber", value), [&] { inner_.printNumber(value); });
 }
 
 void TracingServices::setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner)
 {
-    traceCall(out_, peekSeconds_, "setWorldWindow " + point(corner) + " " + point(oppositeCorner), [&] {
-        inner_.setWorldWindow(corner, oppositeCorner);
-        return std::string();
-    });
+    traced(describe("setWorldWindow", corner, oppositeCorner), [&] { inner_.setWorldWindow(corner, oppositeCorner); });
 }
 
 void TracingServices::drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style)
 {
-    const char* look = style == BoxStyle::filled ? " filled" : " outline";
-    traceCall(out_, peekSeconds_,
-              "drawBox " + point(corner) + " " + point(oppositeCorner) + " " + formatNumber(color) + look, [&] {
-                  inner_.drawBox(corner, oppositeCorner, color, style);
-                  return std::string();
-              });
+    const Word look{style == BoxStyle::filled ? "filled" : "outline"};
+    traced(describe("drawBox", corner, oppositeCorner, color, look),
+           [&] { inner_.drawBox(corner, oppositeCorner, color, style); });
 }
 
 void TracingServices::drawCircle(WorldPoint centre, float radius, float color)
 {
-    traceCall(out_, peekSeconds_,
-              "drawCircle " + point(centre) + " " + formatNumber(radius) + " " + formatNumber(color), [&] {
-                  inner_.drawCircle(centre, radius, color);
-                  return std::string();
-              });
+    traced(describe("drawCircle", centre, radius, color), [&] { inner_.drawCircle(centre, radius, color); });
 }
 
 void TracingServices::floodFill(WorldPoint start, float color)
 {
-    traceCall(out_, peekSeconds_, "floodFill " + point(start) + " " + formatNumber(color), [&] {
-        inner_.floodFill(start, color);
-        return std::string();
-    });
+    traced(describe("floodFill", start, color), [&] { inner_.floodFill(start, color); });
 }
 
 std::string TracingServices::pollKey()
 {
-    std::string key;
-    traceCall(out_, peekSeconds_, "pollKey", [&] {
-        key = inner_.pollKey();
-        return " -> " + quoted(key);
-    });
-    return key;
+    return traced(describe("pollKey"), [&] { return inner_.pollKey(); });
 }
 
 std::string TracingServices::waitKey()
 {
-    std::string key;
-    traceCall(out_, peekSeconds_, "waitKey", [&] {
-        key = inner_.waitKey();
-        return " -> " + quoted(key);
-    });
-    return key;
+    return traced(describe("waitKey"), [&] { return inner_.waitKey(); });
 }
 
 std::string TracingServices::commandTail()
 {
-    std::string tail;
-    traceCall(out_, peekSeconds_, "commandTail", [&] {
-        tail = inner_.commandTail();
-        return " -> " + quoted(tail);
-    });
-    return tail;
+    return traced(describe("commandTail"), [&] { return inner_.commandTail(); });
 }
 
 float TracingServices::secondsSinceMidnight()
 {
-    float seconds = 0.0F;
-    traceCall(out_, peekSeconds_, "secondsSinceMidnight", [&] {
-        seconds = inner_.secondsSinceMidnight();
-        return " -> " + formatNumber(seconds);
-    });
-    return seconds;
+    return traced(describe("secondsSinceMidnight"), [&] { return inner_.secondsSinceMidnight(); });
 }
 
 void TracingServices::seedRandom(float seed)
 {
-    traceCall(out_, peekSeconds_, "seedRandom " + formatNumber(seed), [&] {
-        inner_.seedRandom(seed);
-        return std::string();
-    });
+    traced(describe("seedRandom", seed), [&] { inner_.seedRandom(seed); });
 }
 
 float TracingServices::nextRandom()
 {
-    float value = 0.0F;
-    traceCall(out_, peekSeconds_, "nextRandom", [&] {
-        value = inner_.nextRandom();
-        return " -> " + formatNumber(value);
-    });
-    return value;
+    return traced(describe("nextRandom"), [&] { return inner_.nextRandom(); });
 }
 
 void TracingServices::playMusic(std::string_view musicString)
 {
-    traceCall(out_, peekSeconds_, "playMusic " + quoted(musicString), [&] {
-        inner_.playMusic(musicString);
-        return std::string();
-    });
+    traced(describe("playMusic", musicString), [&] { inner_.playMusic(musicString); });
 }
 
 void TracingServices::beep()
 {
-    traceCall(out_, peekSeconds_, "beep", [&] {
-        inner_.beep();
-        return std::string();
-    });
+    traced(describe("beep"), [&] { inner_.beep(); });
 }
 
 void TracingServices::resetProgramState()
 {
-    traceCall(out_, peekSeconds_, "resetProgramState", [&] {
-        inner_.resetProgramState();
-        return std::string();
-    });
+    traced(describe("resetProgramState"), [&] { inner_.resetProgramState(); });
 }
 
 } // namespace pwisp

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 namespace pwisp {
 
@@ -37,6 +38,8 @@ public:
     void resetProgramState() override;
 
 private:
+    template <typename Call> auto traced(const std::string& description, Call&& call);
+
     RunTimeServices& inner_;
     std::function<double()> peekSeconds_;
     std::ostream& out_;

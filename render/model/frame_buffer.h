@@ -14,9 +14,18 @@ class FrameBuffer {
 public:
     FrameBuffer() = default;
     FrameBuffer(int width_px, int height_px) { resize(width_px, height_px); }
-    FrameBuffer(const FrameBuffer&) = default;
-    FrameBuffer(FrameBuffer&&) noexcept = default;
-    // Taking another picture writes every row.
+    // A copy goes on from the stamps of its original, so stamps taken of either still compare.
+    FrameBuffer(const FrameBuffer& other)
+        : width_px_(other.width_px_), height_px_(other.height_px_), pixels_(other.pixels_),
+          rowStamps_(other.rowStamps_), currentStamp_(other.currentStamp_.load(std::memory_order_relaxed))
+    {
+    }
+    FrameBuffer(FrameBuffer&& other) noexcept
+        : width_px_(other.width_px_), height_px_(other.height_px_), pixels_(std::move(other.pixels_)),
+          rowStamps_(std::move(other.rowStamps_)), currentStamp_(other.currentStamp_.load(std::memory_order_relaxed))
+    {
+    }
+    // Taking another picture writes every row; the stamps go on from this buffer's own.
     FrameBuffer& operator=(const FrameBuffer& other)
     {
         if (this != &other) {
@@ -88,11 +97,11 @@ public:
 
     // The stamp of the last write to row y.
     std::uint64_t rowStamp(int y) const { return rowStamps_[static_cast<std::size_t>(y)]; }
-    // Starts a new stamp: every row written from now on, in any frame buffer of the program,
-    // gets a stamp above the one returned, and every row written before has one at most that
-    // high. A reader that takes a stamp when it copies a picture later needs to look again only
-    // at the rows stamped higher.
-    static std::uint64_t takeStamp() { return currentStamp_.fetch_add(1, std::memory_order_relaxed); }
+    // Starts a new stamp: every row of this picture written from now on gets a stamp above the
+    // one returned, and every row written before has one at most that high. A reader that takes
+    // a stamp when it copies the picture later needs to look again only at the rows stamped
+    // higher. Taking a stamp is reading, so it works on a picture the reader may not change.
+    std::uint64_t takeStamp() const { return currentStamp_.fetch_add(1, std::memory_order_relaxed); }
 
     // The same picture: the stamps say when, not what.
     friend bool operator==(const FrameBuffer& a, const FrameBuffer& b)
@@ -118,7 +127,7 @@ private:
     int height_px_ = 0;
     std::vector<std::uint8_t> pixels_;
     std::vector<std::uint64_t> rowStamps_;
-    static inline std::atomic<std::uint64_t> currentStamp_{1};
+    mutable std::atomic<std::uint64_t> currentStamp_{1};
 };
 
 } // namespace pwisp

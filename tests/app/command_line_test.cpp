@@ -87,7 +87,7 @@ TEST(CommandLineTest, AspectAndScalingChooseTheWindowsLook)
         EXPECT_EQ(options.scaling, c.scaling) << ::testing::PrintToString(c.arguments);
     }
     // The words after the options are still the tail, not values of the last option.
-    EXPECT_EQ(parseCommandLine({"--scaling", "integer", "--aspect", "off", "cga"}).frontEnd.commandTail, "CGA");
+    EXPECT_EQ(parseCommandLine({"--scaling", "integer", "--aspect", "off", "cga"}).frontEnd.commandTail, "cga");
 }
 
 struct TailCase {
@@ -98,13 +98,14 @@ struct TailCase {
 
 TEST(CommandLineTest, WordsAfterTheOptionsAreTheCommandTail)
 {
+    // The words as typed: the machine's services put the tail in capitals.
     const std::vector<TailCase> cases{
-        {{"ega", "cga"}, "EGA CGA", false},
-        {{"cga"}, "CGA", false},
-        {{"--mute", "Ega"}, "EGA", true},
+        {{"ega", "cga"}, "ega cga", false},
+        {{"cga"}, "cga", false},
+        {{"--mute", "Ega"}, "Ega", true},
         // After the first word nothing is an option any more, as on the PC.
-        {{"ega", "--mute"}, "EGA --MUTE", false},
-        {{"--", "--mute", "x"}, "--MUTE X", false},
+        {{"ega", "--mute"}, "ega --mute", false},
+        {{"--", "--mute", "x"}, "--mute x", false},
         {{"--mute", "--", "--"}, "--", true},
         {{"-"}, "-", false},
     };

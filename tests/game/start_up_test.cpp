@@ -45,7 +45,7 @@ class DisplaySelection : public ::testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplaySelection, ProfileRowScaleAndTheSwitchesMade)
 {
     const DisplayCase& c = GetParam();
-    StillServices services(c.accepted, MachineServices::normaliseCommandTail(c.tail));
+    StillServices services(c.accepted, c.tail);
     std::ostringstream trace;
     TracingServices tracer(
         services, [] { return 0.0; }, trace);

@@ -113,7 +113,7 @@ private:
     {
         FrontEndOptions options;
         options.accepted = accepted;
-        options.commandTail = MachineServices::normaliseCommandTail(tail);
+        options.commandTail = tail;
         options.script = parseScript(scriptText, "test-script");
         options.startClock_centiseconds = startClock_centiseconds;
         return options;

@@ -21,7 +21,7 @@ void expectChangedRowsStamped(Machine& machine, const std::vector<Step>& steps)
 {
     for (const Step& step : steps) {
         const FrameBuffer before = machine.frame();
-        const std::uint64_t seen = FrameBuffer::takeStamp();
+        const std::uint64_t seen = machine.frame().takeStamp();
         step.act(machine);
         const FrameBuffer& after = machine.frame();
         bool changedAny = false;
@@ -88,14 +88,14 @@ TEST(FrameStamps, TakingAnotherPictureStampsEveryRow)
     FrameBuffer picture(4, 3);
     FrameBuffer other(4, 3);
     other.set(1, 1, 9);
-    const std::uint64_t seen = FrameBuffer::takeStamp();
+    const std::uint64_t seen = picture.takeStamp();
     picture = other;
     for (int y = 0; y < 3; ++y) {
         EXPECT_GT(picture.rowStamp(y), seen) << "row " << y;
     }
     // A write to one row leaves the others' stamps as they were.
     const std::uint64_t before = picture.rowStamp(0);
-    const std::uint64_t taken = FrameBuffer::takeStamp();
+    const std::uint64_t taken = picture.takeStamp();
     picture.set(2, 2, 5);
     EXPECT_EQ(picture.rowStamp(0), before);
     EXPECT_GT(picture.rowStamp(2), taken);
