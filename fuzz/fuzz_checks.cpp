@@ -3,8 +3,8 @@
 // entries and settings that the player and the runner can use.
 #include "fuzz_checks.h"
 
-#include "script.h"
 #include "music_string.h"
+#include "script.h"
 
 #include <array>
 #include <cmath>

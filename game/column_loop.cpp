@@ -1,8 +1,8 @@
 // The column loop of one game and the keys inside it: arrows move the marker, digits colour the
 // peg under it, F1 toggles the key help, "?" shows the pattern, Q gives up, Enter hands it in.
+#include "board_layout.h"
 #include "game_flow.h"
 #include "key_codes.h"
-#include "board_layout.h"
 
 #include <array>
 #include <cctype>

@@ -1,8 +1,8 @@
 // The end of a game: the pattern revealed, a tune, the sliding message, and the replay question.
-#include "game_flow.h"
-#include "wait_seconds.h"
-#include "random_tune.h"
 #include "board_layout.h"
+#include "game_flow.h"
+#include "random_tune.h"
+#include "wait_seconds.h"
 
 #include <cctype>
 

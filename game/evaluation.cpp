@@ -1,8 +1,8 @@
 // Handing in a column: refuse it when a row is empty, else clue markers for exact and
 // colour-only matches in random slots, the score charge, and the move to the next column.
+#include "board_layout.h"
 #include "game_flow.h"
 #include "random_choice.h"
-#include "board_layout.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // declines a replay. A replay goes round the loop in run(); no game is nested in another's call.
 #pragma once
 
+#include "board_painter.h"
 #include "data_line.h"
 #include "game_state.h"
 #include "run_time_services.h"
-#include "board_painter.h"
 
 #include <string>
 

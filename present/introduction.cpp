@@ -2,8 +2,8 @@
 // first line ends on row 4, leaving rows 1 to 3 for the title animation.
 #include "introduction.h"
 
-#include "wait_seconds.h"
 #include "random_tune.h"
+#include "wait_seconds.h"
 
 namespace pwisp {
 

@@ -3,9 +3,9 @@
 // changes it, and keeps no state of its own: the picture is the only record of what was drawn.
 #pragma once
 
+#include "board_layout.h"
 #include "game_state.h"
 #include "run_time_services.h"
-#include "board_layout.h"
 
 namespace pwisp {
 

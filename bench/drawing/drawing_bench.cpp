@@ -3,9 +3,9 @@
 // case for the seed stack), and one peg as the board draws it. The fills also report the most
 // heap they held at once (fill_heap_bytes): the seed stack must stay bounded by the picture's
 // width, not grow with its area.
+#include "display_profile.h"
 #include "heap_meter.h"
 #include "raster.h"
-#include "display_profile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // SpeakerSynth::render for one second of audio in blocks of 512 samples: a high note (the most
 // edges per second), a tune of short notes (ticks, fades and edges), silence and muted output.
-#include "speaker_synth.h"
 #include "music_string.h"
+#include "speaker_synth.h"
 
 #include <array>
 #include <benchmark/benchmark.h>

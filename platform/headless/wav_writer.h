@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
 #include <span>
+#include <stdexcept>
 
 namespace pwisp {
 

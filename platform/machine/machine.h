@@ -3,11 +3,11 @@
 // and the world window. Front ends only show it; the services drive it.
 #pragma once
 
+#include "display_profile.h"
 #include "frame_buffer.h"
 #include "run_time_services.h"
 #include "text_grid.h"
 #include "world_window.h"
-#include "display_profile.h"
 
 #include <array>
 #include <cstdint>

@@ -8,8 +8,8 @@
 // the game's own thread and holds nothing.
 #include "machine_services.h"
 
-#include "run_time_error.h"
 #include "music_timing.h"
+#include "run_time_error.h"
 
 namespace pwisp {
 

@@ -5,10 +5,10 @@
 
 #include "keyboard_buffer.h"
 #include "machine.h"
-#include "random_source.h"
-#include "run_time_services.h"
 #include "music_player.h"
 #include "music_string.h"
+#include "random_source.h"
+#include "run_time_services.h"
 
 #include <functional>
 #include <string>

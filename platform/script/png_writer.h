@@ -1,8 +1,8 @@
 // Writes a picture of colour indices as a PNG, one PNG pixel per screen pixel.
 #pragma once
 
-#include "frame_buffer.h"
 #include "display_profile.h"
+#include "frame_buffer.h"
 
 #include <array>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // first step of every present, kept apart from SDL for the tests and the benchmark.
 #pragma once
 
-#include "frame_buffer.h"
 #include "display_profile.h"
+#include "frame_buffer.h"
 
 #include <array>
 #include <cstddef>

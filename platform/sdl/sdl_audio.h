@@ -3,9 +3,9 @@
 // game thread ticks the player itself by elapsed real time, so music still takes as long.
 #pragma once
 
-#include "timing_log.h"
-#include "speaker_synth.h"
 #include "music_player.h"
+#include "speaker_synth.h"
+#include "timing_log.h"
 
 #include <SDL_audio.h>
 #include <atomic>

@@ -1,5 +1,6 @@
 // The command line: each option's effect, the command tail, and each bad value refused with one
 // line that names it.
+#include "case_name.h"
 #include "command_line.h"
 #include "version.h"
 
@@ -156,7 +157,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--aspect", "4:3"}, "--aspect"}, BadCase{{"--aspect"}, "--aspect"},
                       BadCase{{"--scaling", "linear"}, "--scaling"}, BadCase{{"--scaling", "Sharp"}, "--scaling"},
                       BadCase{{"--headless", "--script", "s", "--aspect", "off"}, "--aspect"},
-                      BadCase{{"--headless", "--script", "s", "--scaling", "integer"}, "--scaling"}));
+                      BadCase{{"--headless", "--script", "s", "--scaling", "integer"}, "--scaling"}),
+    [](const auto& testCase) {
+        std::string words;
+        for (const std::string& word : testCase.param.arguments) {
+            words += word + " ";
+        }
+        return testCaseName(words, testCase.index);
+    });
 
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {

@@ -1,8 +1,8 @@
 // From arguments to exit status with stand-in games on the headless machine: what reaches the
 // game, how each way of ending maps to a status, and the files a run leaves behind.
 #include "run_program.h"
-#include "version.h"
 #include "run_time_error.h"
+#include "version.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // starts from.
 #include "game_flow.h"
 #include "run_time_error.h"
-#include "tracing_services.h"
 #include "still_services.h"
+#include "tracing_services.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 // One game's turns on a machine where no time passes: keys at the marker, and handing columns in.
-#include "game_flow.h"
-#include "tracing_services.h"
 #include "board_fixture.h"
+#include "game_flow.h"
 #include "still_services.h"
+#include "tracing_services.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

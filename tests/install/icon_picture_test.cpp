@@ -1,8 +1,8 @@
 // The icon: the committed PNGs and SVG are what make_icons draws now, and every size shows each
 // peg in its colour, its ring closed and the board untouched by the fills.
-#include "world_window.h"
 #include "display_profile.h"
 #include "icon_picture.h"
+#include "world_window.h"
 
 #include <filesystem>
 #include <fstream>

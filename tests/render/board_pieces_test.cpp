@@ -107,7 +107,8 @@ TEST_P(PegsInEveryProfile, RevealingTwiceGivesTheSamePicture)
         << "the grid keeps the letter; its cell pixels are painted over";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllProfiles, PegsInEveryProfile, ::testing::Values(12, 9, 1));
+INSTANTIATE_TEST_SUITE_P(AllProfiles, PegsInEveryProfile, ::testing::Values(12, 9, 1),
+                         [](const auto& testCase) { return "profile" + std::to_string(testCase.param); });
 
 struct PegLookCase {
     int profile = 0;
@@ -135,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Looks, PegLooks,
                                            PegLookCase{12, 14, 14, 14}, PegLookCase{9, 0, 0, 0},
                                            PegLookCase{9, 14, 14, 14}, PegLookCase{1, 7, 1, 1}, PegLookCase{1, 1, 2, 2},
                                            PegLookCase{1, 2, 3, 3}, PegLookCase{1, 4, 0, 1}, PegLookCase{1, 0, 0, 2},
-                                           PegLookCase{1, 14, 0, 3}));
+                                           PegLookCase{1, 14, 0, 3}),
+                         [](const auto& testCase) {
+                             return "profile" + std::to_string(testCase.param.profile) + "_code" +
+                                    std::to_string(static_cast<int>(testCase.param.code));
+                         });
 
 struct ClueCase {
     int profile = 0;
@@ -171,7 +176,12 @@ INSTANTIATE_TEST_SUITE_P(Slots, ClueMarkers,
                                            ClueCase{12, 3, 0, {565, 110}, 0}, ClueCase{12, 4, 15, {585, 110}, 15},
                                            ClueCase{9, 1, 15, {565, 100}, 15}, ClueCase{9, 4, 0, {585, 110}, 0},
                                            ClueCase{1, 1, 0, {565, 100}, 2}, ClueCase{1, 2, 15, {585, 100}, 3},
-                                           ClueCase{1, 3, 15, {565, 110}, 3}, ClueCase{1, 4, 0, {585, 110}, 2}));
+                                           ClueCase{1, 3, 15, {565, 110}, 3}, ClueCase{1, 4, 0, {585, 110}, 2}),
+                         [](const auto& testCase) {
+                             return "profile" + std::to_string(testCase.param.profile) + "_slot" +
+                                    std::to_string(static_cast<int>(testCase.param.slot)) + "_colour" +
+                                    std::to_string(static_cast<int>(testCase.param.clueColor));
+                         });
 
 TEST(ClueMarkers, ASlotOutsideOneToFourDrawsNothing)
 {

@@ -111,7 +111,8 @@ TEST_P(EmptyBoard, ClueKeyShowsBothMarkerKinds)
 INSTANTIATE_TEST_SUITE_P(AllProfiles, EmptyBoard,
                          ::testing::Values(BoardCase{12, 8, 15, 0, 3, 3, 2, 34, 19, 20, 22, 28, 60, 8, 73, 55, 66},
                                            BoardCase{9, 8, 15, 0, 3, 2, 2, 34, 16, 17, 18, 23, 60, 7, 73, 55, 66},
-                                           BoardCase{1, 0, 3, 3, 2, 2, 2, 15, 16, 17, 18, 23, 25, 7, 36, 19, 26}));
+                                           BoardCase{1, 0, 3, 3, 2, 2, 2, 15, 16, 17, 18, 23, 25, 7, 36, 19, 26}),
+                         [](const auto& testCase) { return "profile" + std::to_string(testCase.param.profile); });
 
 struct ColorKeySampleCase {
     int profile = 0;
@@ -140,12 +141,20 @@ INSTANTIATE_TEST_SUITE_P(SixteenColor, ColorKeySamples,
                                            ColorKeySampleCase{12, 42, 525, 0, 0},
                                            ColorKeySampleCase{12, 50, 625, 14, 14},
                                            ColorKeySampleCase{9, 42, 525, 0, 0},
-                                           ColorKeySampleCase{9, 50, 625, 14, 14}));
+                                           ColorKeySampleCase{9, 50, 625, 14, 14}),
+                         [](const auto& testCase) {
+                             return "profile" + std::to_string(testCase.param.profile) + "_column" +
+                                    std::to_string(testCase.param.digitColumn);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(FourColor, ColorKeySamples,
                          ::testing::Values(ColorKeySampleCase{1, 7, 155, 1, 1}, ColorKeySampleCase{1, 9, 205, 2, 2},
                                            ColorKeySampleCase{1, 11, 255, 3, 3}, ColorKeySampleCase{1, 13, 305, 0, 1},
-                                           ColorKeySampleCase{1, 15, 355, 0, 2}, ColorKeySampleCase{1, 17, 405, 0, 3}));
+                                           ColorKeySampleCase{1, 15, 355, 0, 2}, ColorKeySampleCase{1, 17, 405, 0, 3}),
+                         [](const auto& testCase) {
+                             return "profile" + std::to_string(testCase.param.profile) + "_column" +
+                                    std::to_string(testCase.param.digitColumn);
+                         });
 
 TEST(ColorKeyBlackSample, IsAWhiteRingWithABlackInside)
 {

@@ -2,10 +2,10 @@
 // pixels at world points, characters at text cells.
 #pragma once
 
-#include "game_state.h"
-#include "world_window.h"
 #include "board_painter.h"
+#include "game_state.h"
 #include "still_services.h"
+#include "world_window.h"
 
 #include <gtest/gtest.h>
 #include <string>

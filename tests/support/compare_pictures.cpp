@@ -2,12 +2,11 @@
 // pixel by colour index and by the colour each index stands for; otherwise exit 1 and say where
 // they first differ. The golden picture tests use it, so that a zlib of another version (other
 // PNG bytes, same picture) is no failure while one wrong pixel or palette entry is.
-#include <png.h>
-
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <png.h>
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The introduction on the start-up text screen: both pages row by row, the title frames, and the
 // two key waits.
-#include "introduction.h"
 #include "headless_run.h"
+#include "introduction.h"
 
 #include <filesystem>
 #include <fstream>

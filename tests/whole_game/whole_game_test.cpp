@@ -1,6 +1,6 @@
 // Whole games played headless from scripts: winning, losing, giving up, and the replay question.
-#include "wait_seconds.h"
 #include "headless_run.h"
+#include "wait_seconds.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +171,8 @@ TEST_P(AnswersThatEndTheProgram, ClearTheScreenAndEndWithStatusZero)
     EXPECT_EQ(trace.back().operation, "clearScreen");
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, AnswersThatEndTheProgram, ::testing::Values("n", "enter", "up", "esc"));
+INSTANTIATE_TEST_SUITE_P(Keys, AnswersThatEndTheProgram, ::testing::Values("n", "enter", "up", "esc"),
+                         [](const auto& testCase) { return std::string(testCase.param); });
 
 TEST(WaitSeconds, AWaitSpanningMidnightEndsAfterAboutTheAskedTime)
 {

@@ -2,10 +2,10 @@
 // the same shapes as SVG, so the pictures in every size are the game's pegs and nothing else.
 #include "icon_picture.h"
 
+#include "display_profile.h"
 #include "raster.h"
 #include "rounding.h"
 #include "world_window.h"
-#include "display_profile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // make_icons: writes the icon into a hicolor tree, <dir>/<N>x<N>/apps/<id>.png for every size
 // and <dir>/scalable/apps/<id>.svg. Run it again to refresh the committed icons.
-#include "png_writer.h"
 #include "display_profile.h"
 #include "icon_picture.h"
+#include "png_writer.h"
 
 #include <exception>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // front end whose waiting ticks the player, so every tick the speaker hears can be checked.
 #include "machine_services.h"
 #include "random_source.h"
-#include "run_time_error.h"
 #include "random_tune.h"
+#include "run_time_error.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -106,7 +106,10 @@ TEST_P(LongString, EveryNoteIsPlayedOnceInOrderThoughTheQueueFills)
 
 INSTANTIATE_TEST_SUITE_P(Strings, LongString,
                          testing::Values("MB MN T150 L8 " + notes(30), // 60 entries with the gaps
-                                         "MB T255 L64 " + notes(50))); // 50 entries, no gaps
+                                         "MB T255 L64 " + notes(50)),
+                         [](const auto& testCase) {
+                             return std::string(testCase.index == 0 ? "eighths_with_gaps" : "sixty_fourths");
+                         });
 
 TEST(PlayMusic, ForegroundWaitsUntilThePlayerHasStopped)
 {

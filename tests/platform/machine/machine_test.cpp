@@ -1,7 +1,7 @@
 // The machine model through its services: modes and their errors, colours, text cells, the
 // scrolling window, clearing, and drawing through the world window.
-#include "game_state.h"
 #include "font.h"
+#include "game_state.h"
 #include "machine.h"
 #include "run_time_error.h"
 

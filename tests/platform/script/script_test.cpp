@@ -1,4 +1,5 @@
 // Reading script files: every command and key form, and each mistake with its FILE:LINE message.
+#include "case_name.h"
 #include "script.h"
 
 #include <filesystem>
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"snap board.bmp", "play.txt:1: snap file name must end in .png: 'board.bmp'"},
                       BadScript{"text", "play.txt:1: text needs a file name"},
                       BadScript{"text a.txt b.txt", "play.txt:1: text takes one argument, a file name"},
-                      BadScript{"quit now", "play.txt:1: quit takes no argument"}));
+                      BadScript{"quit now", "play.txt:1: quit takes no argument"}),
+    [](const auto& testCase) { return testCaseName(testCase.param.text, testCase.index); });
 
 TEST(ScriptTest, LoadsAFileAndNamesItInMessages)
 {

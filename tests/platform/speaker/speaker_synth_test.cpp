@@ -1,10 +1,10 @@
 // The tone generator measured from its samples with the WAV probe's analysis: frequencies,
 // segment lengths in ticks, level, DC, fades, aliasing, the exact tick clock; and the WAV file.
-#include "speaker_synth.h"
-#include "wav_writer.h"
 #include "music_string.h"
 #include "music_timing.h"
+#include "speaker_synth.h"
 #include "wav_probe.h"
+#include "wav_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,8 @@ TEST_P(ToneFrequency, IsWithinAHundredthOfAPercentOverHalfASecond)
     EXPECT_NEAR(probe::samplesToTicks(found[0].sampleCount, kSampleRate_hz), 292.0, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pitches, ToneFrequency, testing::Values(65, 262, 440, 699, 1976, 4186, 7902));
+INSTANTIATE_TEST_SUITE_P(Pitches, ToneFrequency, testing::Values(65, 262, 440, 699, 1976, 4186, 7902),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SynthFixture, SegmentsOfATuneLastTheirTicks)
 {
@@ -189,7 +190,8 @@ TEST_P(Aliasing, HarmonicsAboveHalfTheRateFoldBackAtLeast45DbDown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HighNotes, Aliasing, testing::Values(523, 1047, 1397, 1760, 1976));
+INSTANTIATE_TEST_SUITE_P(HighNotes, Aliasing, testing::Values(523, 1047, 1397, 1760, 1976),
+                         ::testing::PrintToStringParamName());
 
 TEST(SpeakerClock, NoDriftOverAMillionTicks)
 {

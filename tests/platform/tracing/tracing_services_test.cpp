@@ -1,8 +1,8 @@
 // Trace lines: the time, each operation's arguments and result, quoting of texts, numbers in
 // their shortest form, and failures traced and passed on.
 #include "run_time_error.h"
-#include "tracing_services.h"
 #include "still_services.h"
+#include "tracing_services.h"
 
 #include <array>
 #include <charconv>

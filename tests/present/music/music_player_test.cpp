@@ -37,7 +37,8 @@ TEST_P(EntryLength, IsHeardForExactlyItsTicks)
     EXPECT_FALSE(player.running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, EntryLength, testing::Values(1, 2, 3, 105, 65535));
+INSTANTIATE_TEST_SUITE_P(Lengths, EntryLength, testing::Values(1, 2, 3, 105, 65535),
+                         ::testing::PrintToStringParamName());
 
 TEST(MusicPlayer, EntriesJoinWithoutABreakAndGapsAreSilent)
 {

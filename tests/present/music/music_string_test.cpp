@@ -1,5 +1,6 @@
 // The music-string reader: pitches, durations, the notation's blanks and cases, and its errors
 // with what came before them kept.
+#include "case_name.h"
 #include "music_string.h"
 
 #include <array>
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Leading zeros are part of the number.
         ReadCase{"T0000000000000000000000150", {}, MusicState{150, 4, 4, Articulation::normal, false}},
         ReadCase{"   \t ", {}, MusicState{}},
-        ReadCase{"O6 C D", {sound(262, 4186), gap(37), sound(262, 4699), gap(37)}, MusicState{120, 4, 6}}));
+        ReadCase{"O6 C D", {sound(262, 4186), gap(37), sound(262, 4699), gap(37)}, MusicState{120, 4, 6}}),
+    [](const auto& testCase) { return testCaseName(testCase.param.text, testCase.index); });
 
 struct FaultCase {
     const char* text;
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultyMusicString,
                              // Other characters in command position, after notes already queued.
                              FaultCase{"T150 L8 A B X C", 4, MusicState{150, 8, 4}}, FaultCase{"C4", 2, MusicState{}},
                              FaultCase{"A;", 2, MusicState{}}, FaultCase{"H", 0, MusicState{}},
-                             FaultCase{"MX", 0, MusicState{}}, FaultCase{"M", 0, MusicState{}}));
+                             FaultCase{"MX", 0, MusicState{}}, FaultCase{"M", 0, MusicState{}}),
+                         [](const auto& testCase) { return testCaseName(testCase.param.text, testCase.index); });
 
 } // namespace
 } // namespace pwisp

@@ -1,7 +1,7 @@
 // Circles, boxes and the span fill on bare frame buffers; the fill is held against a plain
 // pixel-by-pixel 4-way fill over patterns chosen to trip span fills and over random pictures.
-#include "raster.h"
 #include "display_profile.h"
+#include "raster.h"
 
 #include <array>
 #include <deque>

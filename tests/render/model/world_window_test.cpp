@@ -1,6 +1,6 @@
 // World-to-pixel mapping, checked against the telling values in all three profiles.
-#include "world_window.h"
 #include "display_profile.h"
+#include "world_window.h"
 
 #include <array>
 #include <gtest/gtest.h>
