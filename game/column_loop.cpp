@@ -31,7 +31,7 @@ PlayAgain GameFlow::playColumns()
     for (;;) {
         board_.drawMarker(s.currentColumn, s.markerRow);
         if (readColumnKeys() == ColumnKeysEnd::quit) {
-            // Given up: no reveal, no tune, no message.
+            // Given up: no reveal, no tune, no message (kept on purpose: docs/fidelity.md).
             return askPlayAgain();
         }
         evaluateColumn();
@@ -49,12 +49,16 @@ ColumnKeysEnd GameFlow::readColumnKeys()
         s.lastKeyLength = static_cast<float>(s.lastKey.size());
         if (s.lastKeyLength == 2.0F) {
             moveMarker(s.lastKey, s.currentColumn, s.markerRow);
+            // The 4-colour profile has no room for the help line, so F1 does nothing there (kept on
+            // purpose: docs/fidelity.md).
             if (static_cast<unsigned char>(s.lastKey.back()) == scan::f1 && s.profileCode > 1.0F) {
                 toggleKeyHelp();
             }
         } else if (s.lastKeyLength == 1.0F) {
             placeColor(s.currentColumn, s.markerRow, s.lastKey);
             const char key = upper(s.lastKey[0]);
+            // The pattern stays shown for the rest of the game and costs nothing (kept on purpose:
+            // docs/fidelity.md).
             if (key == '?') {
                 board_.revealAnswer();
             }

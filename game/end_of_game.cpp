@@ -71,6 +71,8 @@ PlayAgain GameFlow::askPlayAgain()
     for (char& c : s.answerKey) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
+    // Anything but Y ends the program, an arrow's zero included (kept on purpose:
+    // docs/fidelity.md). A replay leaves the display mode alone; the next game's trial sets it.
     if (s.answerKey == "Y") {
         resetProgramState();
         return PlayAgain::yes;

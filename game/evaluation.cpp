@@ -72,6 +72,8 @@ void GameFlow::evaluateColumn()
         }
     }
 
+    // markerRow is left as it is: the next column's marker starts where this one stood (kept on
+    // purpose: docs/fidelity.md).
     board_.eraseMarker(s.currentColumn, s.markerRow);
     s.currentColumn += 1.0F;
     s.score += s.columnScore;

@@ -74,7 +74,8 @@ void GameFlow::selectDisplayProfile()
     modeTrapArmed_ = false;
 
     // Whole-text equality: "EGA " or "EGA CGA" force nothing. The override runs after the
-    // trial, so a display that took 12 is switched a second time.
+    // trial, so a display that took 12 is switched a second time (kept on purpose:
+    // docs/fidelity.md).
     std::string tail = services_.commandTail();
     std::transform(tail.begin(), tail.end(), tail.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

@@ -2,8 +2,7 @@
 // answer box. The order of drawing is what makes the flood fills come out right: each fill
 // spreads until it meets its own colour, so whatever is already around a point decides it.
 #include "board_painter.h"
-
-#include <cmath>
+#include "rounding.h"
 
 namespace pwisp {
 
@@ -63,12 +62,14 @@ void BoardPainter::drawBoard()
     // In the 16-colour layout the box keeps the board colour inside from the filled frame.
     services_.drawBox(board::kAnswerBoxCorner, board::kAnswerBoxOppositeCorner, lineColor, BoxStyle::outline);
 
-    // Each letter takes the row nearest to 7 x rowScale + k, not k plus the rounded start.
+    // Each letter takes the row nearest to 7 x rowScale + k, not k plus the rounded start. Text
+    // repaints its whole cell, so the letters stand on black on the grey box (kept on purpose:
+    // docs/fidelity.md).
     static constexpr const char* kAnswerLetters[] = {"A", "N", "S", "W", "E", "R"};
     const float firstRow = board::kAnswerLettersFirstRow * state_.rowScale;
     float k = 0.0F;
     for (const char* letter : kAnswerLetters) {
-        services_.setTextCursor(std::nearbyint(firstRow + k), columns.answerLetters);
+        services_.setTextCursor(static_cast<float>(roundHalfEven(firstRow + k)), columns.answerLetters);
         services_.printText(letter, LineEnd::none);
         k += 1.0F;
     }

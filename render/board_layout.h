@@ -149,7 +149,7 @@ struct ColorKeySample16 {
     float fillColor = 0.0F;
 };
 // Key 5's black sample gets a white outline; its black fill starts on black background and so
-// changes nothing, leaving a white circle with a black inside.
+// changes nothing, leaving a white circle with a black inside (kept on purpose: docs/fidelity.md).
 inline constexpr std::array<ColorKeySample16, 6> kColorKey16{{
     {"1", 10.0F, 125.0F, 7.0F, 7.0F},
     {"2", 19.0F, 225.0F, 1.0F, 1.0F},

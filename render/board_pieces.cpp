@@ -2,8 +2,7 @@
 // answer. Each fill starts at the centre of the circle drawn just before it and stops at its own
 // colour, so a peg's fills never cross the board colour that lies between it and the marker ring.
 #include "board_painter.h"
-
-#include <cmath>
+#include "rounding.h"
 
 namespace pwisp {
 
@@ -71,7 +70,7 @@ void BoardPainter::drawClueMarker(float column, float slot, float clueColor)
     if (boardLayout == BoardLayout::fourColor) {
         color = clueColor == 0.0F ? 2.0F : 3.0F;
     }
-    const long slotNumber = std::lrint(slot);
+    const long slotNumber = roundHalfEven(slot);
     if (slot != static_cast<float>(slotNumber) || slotNumber < 1 || slotNumber > 4) {
         return;
     }

@@ -1,5 +1,7 @@
-// The one record of all game variables. Every value is a single-precision real, also counters,
-// indexes, colour codes and flags; flags hold -1 for true and 0 for false; arrays count from 1.
+// The one record of all game variables, one instance for the whole run. They are all floats,
+// counters and colour codes too, because the game compares them exactly as it counts them and a
+// float's steps are part of what it does; the flags keep the PC's -1 for true, and the arrays
+// keep its 1-based indexes so the game's loops read as they always have.
 #pragma once
 
 #include "rounding.h"

@@ -1,4 +1,5 @@
-// waitSeconds: strict, re-reads the clock every time, survives midnight.
+// waitSeconds: spins on the clock until a reading is past the start plus the wait. The title and
+// the end message pace themselves with it, so its rounding decides their speed.
 #include "wait_seconds.h"
 
 namespace pwisp {
@@ -12,10 +13,14 @@ void waitSeconds(RunTimeServices& services, float seconds)
     const float start = services.secondsSinceMidnight();
     for (;;) {
         float now = services.secondsSinceMidnight();
+        // Past midnight the clock starts again at 0; without the day added the wait would not end
+        // for a whole day (a mend, see docs/fidelity.md).
         if (now < start) {
             now += kSecondsPerDay;
         }
-        // Formed anew for every test, as a single-precision sum.
+        // The end is summed in float at every reading, not once in double: on a clock in
+        // hundredths that rounding is what makes a 0.1 s wait last 0.11 s, and the title's pace
+        // depends on it.
         const float end = start + seconds;
         if (now > end) {
             return;

@@ -91,7 +91,8 @@ void MachineServices::playMusic(std::string_view musicString)
 
 void MachineServices::beep()
 {
-    // A beep asked for during a tune comes after the tune.
+    // A beep asked for during a tune comes after the tune: it joins the same queue (kept on
+    // purpose: docs/fidelity.md).
     while (playerRunning()) {
         waitForPlayer();
     }
