@@ -107,6 +107,8 @@ TEST(CommandLineTest, WordsAfterTheOptionsAreTheCommandTail)
         {{"--", "--mute", "x"}, "--MUTE X", false},
         {{"--mute", "--", "--"}, "--", true},
         {{"-"}, "-", false},
+        // Only blanks lead off; a tab stays and the tail forces nothing.
+        {{"\tega"}, "\tEGA", false},
     };
     for (const TailCase& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);

@@ -174,7 +174,8 @@ TEST_P(ExtendedKeyAtAWait, TheFirstGameOpensOnTheEmptyBoardAndWaitsForKeys)
     const std::string extendedText = (dir / "extended.txt").string();
     HeadlessRun plain("wait 4\nkey x\nkey x\ntext " + plainText + "\n");
     ASSERT_EQ(plain.runProgram(), 0);
-    const std::string keys = c.wait == 1 ? std::string("key ") + c.key + "\n" : std::string("key x\nkey ") + c.key + "\n";
+    const std::string keys =
+        c.wait == 1 ? std::string("key ") + c.key + "\n" : std::string("key x\nkey ") + c.key + "\n";
     HeadlessRun extended("wait 4\n" + keys + "text " + extendedText + "\n");
     ASSERT_EQ(extended.runProgram(), 0);
 
@@ -185,9 +186,9 @@ TEST_P(ExtendedKeyAtAWait, TheFirstGameOpensOnTheEmptyBoardAndWaitsForKeys)
         }
     }
     const std::string scan = std::string("-> \"") + c.scanCode + "\"";
-    const std::vector<std::string> expectedWaits =
-        c.wait == 1 ? std::vector<std::string>{"-> \"\\x00\"", scan}
-                    : std::vector<std::string>{"-> \"x\"", "-> \"\\x00\"", scan};
+    const std::vector<std::string> expectedWaits = c.wait == 1
+                                                       ? std::vector<std::string>{"-> \"\\x00\"", scan}
+                                                       : std::vector<std::string>{"-> \"x\"", "-> \"\\x00\"", scan};
     EXPECT_EQ(waits, expectedWaits);
 
     const std::vector<std::string> calls = gameCalls(extended.trace());
