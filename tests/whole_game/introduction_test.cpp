@@ -150,8 +150,14 @@ void PrintTo(const ExtendedKeyCase& c, std::ostream* os)
 
 class ExtendedKeyAtAWait : public ::testing::TestWithParam<ExtendedKeyCase> {
 protected:
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pwisp-intro-extended";
-    void SetUp() override { std::filesystem::create_directories(dir); }
+    // A folder per case, as the cases may run side by side.
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("pwisp-intro-" + std::string(GetParam().key) + "-at-wait-" + std::to_string(GetParam().wait));
+        std::filesystem::create_directories(dir);
+    }
 };
 
 // The calls from the first display switch on, without their times.
