@@ -57,7 +57,13 @@ void runIntroduction(GameState& state, RunTimeServices& services)
     state.answerKey = services.waitKey();
     services.clearScreen();
     printPage(services, kNoticePage);
+    // The last wait takes its key whole. A scan code left behind would reach the first game as an
+    // ordinary key: PgDn's 81 reads as "Q" and gives the game up, F5's 63 as "?" and shows the
+    // pattern. The zero says that the scan code is already in the buffer.
     state.answerKey = services.waitKey();
+    if (state.answerKey == std::string_view("\0", 1)) {
+        state.answerKey += services.waitKey();
+    }
 }
 
 } // namespace pwisp

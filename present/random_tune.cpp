@@ -2,6 +2,7 @@
 // C..B, with lengths drawn as eighths, quarters or whole notes until their weights reach 5.
 #include "random_tune.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -15,13 +16,16 @@ constexpr std::array<std::string_view, 7> kNoteLetters{"C", "D", "E", "F", "G", 
 constexpr int kPhrasesPerTune = 4;
 constexpr std::int16_t kPhraseWeight = 5;
 
-// floor(scale * r + offset). The product of a float r (24 bits) and a small whole number is exact
-// in double, so floor sees the true value; in single precision 3 * r + 2 rounds up to 5 for the
-// largest r below 1, which would give an octave the tune never has.
+// floor(scale * r + offset) in single precision, as the game draws. For the largest r below 1
+// the sum can round up to scale + offset, one past the range (3 * r + 2 gives octave 5); only
+// then the draw is the range's top. Product and sum are worked in double and rounded once to
+// single, which gives exactly the single-precision values whatever the compiler fuses.
 std::int32_t drawWhole(const std::function<float()>& nextRandom, int scale, int offset)
 {
     const double r = static_cast<double>(nextRandom());
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(scale) * r + offset));
+    const auto product = static_cast<float>(static_cast<double>(scale) * r);
+    const auto sum = static_cast<float>(static_cast<double>(product) + static_cast<double>(offset));
+    return std::min(static_cast<std::int32_t>(std::floor(sum)), scale + offset - 1);
 }
 
 } // namespace

@@ -149,6 +149,11 @@ void Machine::printNumber(float value)
 
 void Machine::putCharacter(std::uint8_t code)
 {
+    // A text that fills the rest of its row leaves the cursor just past the row's end; only the
+    // next character moves on, so writing a row's last cell never wraps or scrolls by itself.
+    if (cursorColumn_ > screen_.textColumns) {
+        newLine();
+    }
     const int cellHeight_px = screen_.cellHeight_px;
     const int left_px = (cursorColumn_ - 1) * screen_.cellWidth_px;
     const int top_px = (cursorRow_ - 1) * cellHeight_px;
@@ -165,9 +170,6 @@ void Machine::putCharacter(std::uint8_t code)
     }
     text_.put(cursorRow_, cursorColumn_, code);
     ++cursorColumn_;
-    if (cursorColumn_ > screen_.textColumns) {
-        newLine(); // the game never writes past a row's end; wrapping keeps the cursor on the grid
-    }
 }
 
 void Machine::newLine()

@@ -53,6 +53,7 @@ public:
     // when something changed.
     std::uint64_t pictureVersion() const { return pictureVersion_; }
     int cursorRow() const { return cursorRow_; }
+    // columns + 1 after a text filled its row: the next character starts the next row.
     int cursorColumn() const { return cursorColumn_; }
     int foregroundColor() const { return foreground_; }
     int backgroundColor() const { return background_; }

@@ -29,7 +29,8 @@ MachineServices::MachineServices(AcceptedProfiles accepted, std::string commandT
 
 std::string MachineServices::normaliseCommandTail(std::string_view words)
 {
-    const std::size_t first = words.find_first_not_of(" \t");
+    // Blanks only: a tab is part of the tail, so a tab and EGA force nothing.
+    const std::size_t first = words.find_first_not_of(' ');
     std::string tail(first == std::string_view::npos ? std::string_view{} : words.substr(first));
     for (char& c : tail) {
         if (c >= 'a' && c <= 'z') {

@@ -109,6 +109,8 @@ TEST(CommandLineTest, WordsAfterTheOptionsAreTheCommandTail)
         {{"--", "--mute", "x"}, "--mute x", false},
         {{"--mute", "--", "--"}, "--", true},
         {{"-"}, "-", false},
+        // Only blanks lead off; a tab stays and the tail forces nothing.
+        {{"\tega"}, "\tega", false},
     };
     for (const TailCase& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"tail_cga_on_vga", kVga, "  cga", 1, 1, {"12 -> ok", "1 -> ok"}},
                       DisplayCase{"tail_ega_on_vga", kVga, "ega", 9, 1, {"12 -> ok", "9 -> ok"}},
                       DisplayCase{"tail_both_words", kVga, "EGA CGA", 12, 1.2F, {"12 -> ok"}},
-                      DisplayCase{"tail_with_trailing_blank", kVga, "EGA ", 12, 1.2F, {"12 -> ok"}}),
+                      DisplayCase{"tail_with_trailing_blank", kVga, "EGA ", 12, 1.2F, {"12 -> ok"}},
+                      DisplayCase{"tail_with_leading_tab", kVga, "\tega", 12, 1.2F, {"12 -> ok"}}),
     [](const ::testing::TestParamInfo<DisplayCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(DisplaySelection, NoProfileAtAllFailsAtTheFirstMarker)

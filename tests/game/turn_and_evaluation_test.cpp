@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EvaluationCase{{4, 1, 2, 2}, "2222", 1, 0, 925, false, "one_exact_only"},
                       EvaluationCase{{4, 0, 14, 7}, "4561", 4, 0, 1000, true, "all_right_wins"},
                       EvaluationCase{{7, 7, 7, 7}, "2345", 0, 0, 900, false, "no_common_colour"},
-                      EvaluationCase{{1, 2, 4, 0}, "3254", 0, 4, 940, false, "all_colours_wrong_places"}),
+                      EvaluationCase{{1, 2, 4, 0}, "3254", 0, 4, 940, false, "all_colours_wrong_places"},
+                      // The guess's 7 claims one of the pattern's two 7s, not both: two markers, not three.
+                      EvaluationCase{{7, 0, 2, 7}, "3122", 0, 2, 920, false, "a_guess_peg_claims_one_pattern_peg"}),
     [](const ::testing::TestParamInfo<EvaluationCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(Evaluation, AnIncompleteColumnIsRefusedWithABeepAndNothingElse)
@@ -188,10 +190,15 @@ TEST(TurnInput, HelpLineTogglesOnlyInTheSixteenColourProfiles)
     EXPECT_EQ(vga.text(30, 1, 13), "\x12 Move Marker");
     EXPECT_EQ(vga.text(30, 63, 8), "Q Quit  ");
     EXPECT_TRUE(isTrue(vga.flow.state().keyHelpShown));
+    vga.trace.str("");
     vga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     vga.flow.readColumnKeys();
     EXPECT_EQ(vga.text(30, 1, 80), std::string(80, ' '));
     EXPECT_FALSE(isTrue(vga.flow.state().keyHelpShown));
+    // The screen cannot tell how many blanks erased the line; the calls can: exactly 69.
+    EXPECT_NE(vga.trace.str().find("setTextCursor 30 1\n0.00 printText \"" + std::string(69, ' ') + "\" noLineEnd\n"),
+              std::string::npos)
+        << vga.trace.str();
 
     Game cga(AcceptedProfiles{false, false, true});
     ASSERT_EQ(cga.flow.state().profileCode, 1.0F);

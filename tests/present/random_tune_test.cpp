@@ -46,6 +46,8 @@ const float kAbove025 = std::nextafter(0.25F, 1.0F);
 const float kBelow026 = std::nextafter(0.26F, 0.0F);
 const float kAbove09 = std::nextafter(0.9F, 1.0F);
 const float kLargest = std::nextafter(1.0F, 0.0F);
+const float kMultiplier65 = 10737418.0F / 16777216.0F;
+const float kOctave3 = 5592405.0F / 16777216.0F;
 
 // With multiplier 1, start 1, increment 1 the notes are E, F, G, A, B.
 INSTANTIATE_TEST_SUITE_P(
@@ -91,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PhraseCase{"LargestDraws",
                                {kLargest, kLargest, kLargest, kLargest, kLargest, kLargest},
                                "MB MN T150 o4  L1 B L1 C"},
+                    // Drawn in single precision: 100 r + 1 rounds up to 65 where double precision
+                    // would give 64, so the walk is (65 * 1 + 1) mod 7 = 3, then 196 mod 7 = 0.
+                    PhraseCase{"MultiplierInSinglePrecision",
+                               {kMultiplier65, drawFor(1), drawFor(1), drawForOctave(2), 0.95F, 0.95F},
+                               "MB MN T150 o2  L1 F L1 C"},
+                    // 3 r is 1 - 2^-24 exactly, and 3 r + 2 rounds up to 3 (double precision: 2).
+                    PhraseCase{"OctaveInSinglePrecision",
+                               {drawFor(1), drawFor(1), drawFor(1), kOctave3, 0.95F, 0.95F},
+                               "MB MN T150 o3  L1 E L1 F"},
                     PhraseCase{"SmallestDraws",
                                {0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F},
                                "MB MN T150 o2  L8 E L8 F L8 G L8 A L8 B"}),

@@ -108,6 +108,23 @@ TEST_P(EmptyBoard, ClueKeyShowsBothMarkerKinds)
     }
 }
 
+TEST_P(EmptyBoard, ShownInTheLayoutsPalette)
+{
+    const BoardCase& c = GetParam();
+    BoardFixture board(c.profile);
+    const std::array<Rgb, 16> shown = board.services.machine().palette();
+    if (c.profile == 1) {
+        // Black background, then cyan, magenta and white.
+        const std::array<Rgb, 4> fourColors{
+            {{0x00, 0x00, 0x00}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}}};
+        for (std::size_t i = 0; i < fourColors.size(); ++i) {
+            EXPECT_EQ(shown[i], fourColors[i]) << "colour " << i;
+        }
+    } else {
+        EXPECT_EQ(shown, kStandardPalette);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllProfiles, EmptyBoard,
                          ::testing::Values(BoardCase{12, 8, 15, 0, 3, 3, 2, 34, 19, 20, 22, 28, 60, 8, 73, 55, 66},
                                            BoardCase{9, 8, 15, 0, 3, 2, 2, 34, 16, 17, 18, 23, 60, 7, 73, 55, 66},

@@ -134,6 +134,86 @@ TEST_F(Introduction, AnArrowAtTheFirstWaitPassesTheNoticePageAtOnce)
     EXPECT_NE(run.traceText().find("setDisplayMode 12 -> ok"), std::string::npos) << "on to the board";
 }
 
+// An extended key at either wait: at the first its scan code answers the second wait, at the
+// second the wait takes it whole. Either way nothing of it reaches the first game, which opens
+// exactly as after two plain keys.
+struct ExtendedKeyCase {
+    const char* key;
+    const char* scanCode; // as the trace shows it
+    int wait = 1;
+};
+
+void PrintTo(const ExtendedKeyCase& c, std::ostream* os)
+{
+    *os << c.key << " at wait " << c.wait;
+}
+
+class ExtendedKeyAtAWait : public ::testing::TestWithParam<ExtendedKeyCase> {
+protected:
+    // A folder per case, as the cases may run side by side.
+    std::filesystem::path dir;
+    void SetUp() override
+    {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("pwisp-intro-" + std::string(GetParam().key) + "-at-wait-" + std::to_string(GetParam().wait));
+        std::filesystem::create_directories(dir);
+    }
+};
+
+// The calls from the first display switch on, without their times.
+std::vector<std::string> gameCalls(const std::vector<TraceLine>& trace)
+{
+    std::vector<std::string> calls;
+    for (const TraceLine& line : trace) {
+        if (calls.empty() && line.operation != "setDisplayMode") {
+            continue;
+        }
+        calls.push_back(line.operation + " " + line.arguments);
+    }
+    return calls;
+}
+
+TEST_P(ExtendedKeyAtAWait, TheFirstGameOpensOnTheEmptyBoardAndWaitsForKeys)
+{
+    const ExtendedKeyCase& c = GetParam();
+    const std::string plainText = (dir / "plain.txt").string();
+    const std::string extendedText = (dir / "extended.txt").string();
+    HeadlessRun plain("wait 4\nkey x\nkey x\ntext " + plainText + "\n");
+    ASSERT_EQ(plain.runProgram(), 0);
+    const std::string keys =
+        c.wait == 1 ? std::string("key ") + c.key + "\n" : std::string("key x\nkey ") + c.key + "\n";
+    HeadlessRun extended("wait 4\n" + keys + "text " + extendedText + "\n");
+    ASSERT_EQ(extended.runProgram(), 0);
+
+    std::vector<std::string> waits;
+    for (const TraceLine& line : extended.trace()) {
+        if (line.operation == "waitKey") {
+            waits.push_back(line.arguments);
+        }
+    }
+    const std::string scan = std::string("-> \"") + c.scanCode + "\"";
+    const std::vector<std::string> expectedWaits = c.wait == 1
+                                                       ? std::vector<std::string>{"-> \"\\x00\"", scan}
+                                                       : std::vector<std::string>{"-> \"x\"", "-> \"\\x00\"", scan};
+    EXPECT_EQ(waits, expectedWaits);
+
+    const std::vector<std::string> calls = gameCalls(extended.trace());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "pollKey ") << "the game still waits for its first key";
+    EXPECT_EQ(calls, gameCalls(plain.trace()));
+    EXPECT_EQ(readLines(extendedText), readLines(plainText));
+    EXPECT_EQ(extended.services().machine().frame(), plain.services().machine().frame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeyAtAWait,
+                         ::testing::Values(ExtendedKeyCase{"pgdn", "Q", 1}, ExtendedKeyCase{"f5", "?", 1},
+                                           ExtendedKeyCase{"up", "H", 1}, ExtendedKeyCase{"f1", ";", 1},
+                                           ExtendedKeyCase{"pgdn", "Q", 2}, ExtendedKeyCase{"f5", "?", 2},
+                                           ExtendedKeyCase{"up", "H", 2}, ExtendedKeyCase{"f1", ";", 2}),
+                         [](const ::testing::TestParamInfo<ExtendedKeyCase>& keyCase) {
+                             return std::string(keyCase.param.key) + "_at_wait_" + std::to_string(keyCase.param.wait);
+                         });
+
 TEST_F(Introduction, KeysTypedDuringTheAnimationEndTheNextWaitAtOnce)
 {
     HeadlessRun run("wait 1\npress a b\n");

@@ -204,8 +204,9 @@ struct TailCase {
 
 TEST(CommandTail, LeadingBlanksGoLettersBecomeCapitals)
 {
-    const std::vector<TailCase> cases{{"EGA", "EGA"}, {"  cga", "CGA"},          {"\t ega  ", "EGA  "}, {"", ""},
-                                      {"    ", ""},   {" Vga x1-z", "VGA X1-Z"}, {"e g a", "E G A"}};
+    const std::vector<TailCase> cases{{"EGA", "EGA"},     {"  cga", "CGA"},          {"\t ega  ", "\t EGA  "},
+                                      {"\tega", "\tEGA"}, {" \tcga", "\tCGA"},       {"", ""},
+                                      {"    ", ""},       {" Vga x1-z", "VGA X1-Z"}, {"e g a", "E G A"}};
     for (const TailCase& c : cases) {
         EXPECT_EQ(MachineServices::normaliseCommandTail(c.given), c.normalised) << '"' << c.given << '"';
     }

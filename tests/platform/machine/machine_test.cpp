@@ -311,6 +311,72 @@ TEST(Machine, FourColourBackgroundAndPaletteChangeOnlyHowIndicesAreShown)
     EXPECT_EQ(errorCodeOf([&] { machine.drawCircle({500, 20}, 20, 4); }), kIllegalFunctionCall);
 }
 
+// A text that fills the rest of the window's bottom row stands on that row, on every screen (the
+// 80-column text screen included); only the character or line end after it moves on, once.
+TEST(Machine, ATextThatFillsTheRestOfItsRowDoesNotWrap)
+{
+    enum class Then { nothing, character, lineEnd };
+    struct Case {
+        int fromLastColumn; // 0: the text starts in the row's last column
+        Then then;
+    };
+    const std::array<Case, 5> cases{{
+        {-1, Then::nothing}, // from column 1
+        {0, Then::nothing},
+        {9, Then::nothing},
+        {-1, Then::character},
+        {-1, Then::lineEnd},
+    }};
+    for (const DisplayProfile& screen : {kStartupTextScreen, kProfile12, kProfile9, kProfile1}) {
+        for (const Case& c : cases) {
+            Machine machine;
+            if (screen.code != 0) {
+                machine.setDisplayMode(static_cast<float>(screen.code));
+            }
+            const int columns = screen.textColumns;
+            const int bottom = screen.textRows - 1; // the last row lies outside the window
+            const int first = c.fromLastColumn < 0 ? 1 : columns - c.fromLastColumn;
+            std::string text;
+            for (int column = first; column <= columns; ++column) {
+                text += static_cast<char>('A' + column % 26);
+            }
+            machine.setTextCursor(static_cast<float>(bottom - 1), 1);
+            machine.printText("above", LineEnd::none);
+            machine.setTextCursor(static_cast<float>(bottom), static_cast<float>(first));
+            machine.printText(text, LineEnd::none);
+            if (c.then == Then::character) {
+                machine.printText("z", LineEnd::none);
+            } else if (c.then == Then::lineEnd) {
+                machine.printText("", LineEnd::newLine);
+            }
+
+            const std::string where = "screen " + std::to_string(screen.code) + " from column " +
+                                      std::to_string(first) + " then " + std::to_string(static_cast<int>(c.then));
+            const std::vector<std::string> rows = machine.textGrid().dumpRows();
+            const auto row = [&rows](int number) { return rows[static_cast<std::size_t>(number - 1)]; };
+            const std::string textRow = std::string(static_cast<std::size_t>(first - 1), ' ') + text;
+            const std::string blankRow(static_cast<std::size_t>(columns), ' ');
+            const int scrolls = c.then == Then::nothing ? 0 : 1;
+            EXPECT_EQ(row(bottom - scrolls), textRow) << where;
+            EXPECT_EQ(row(bottom - 1 - scrolls).substr(0, 5), "above") << where;
+            EXPECT_EQ(machine.cursorRow(), bottom) << where;
+            switch (c.then) {
+            case Then::nothing:
+                EXPECT_EQ(machine.cursorColumn(), columns + 1) << where;
+                break;
+            case Then::character:
+                EXPECT_EQ(row(bottom), "z" + blankRow.substr(1)) << where;
+                EXPECT_EQ(machine.cursorColumn(), 2) << where;
+                break;
+            case Then::lineEnd:
+                EXPECT_EQ(row(bottom), blankRow) << where;
+                EXPECT_EQ(machine.cursorColumn(), 1) << where;
+                break;
+            }
+        }
+    }
+}
+
 TEST(Machine, PrintNumberWritesTheFormattedNumberWithoutALineEnd)
 {
     Machine machine;

@@ -222,6 +222,40 @@ TEST(SpeakerClock, NoDriftOverAMillionTicks)
     EXPECT_FALSE(player.running());
 }
 
+TEST(SpeakerClock, ATickOnASampleBoundaryCountsOnThatSample)
+{
+    // After n samples the player has ticked floor(n * 1193180 / (48000 * 2048)) times. Every
+    // 4915200 samples a tick falls exactly on a sample's boundary (tick 59659 on sample 4915200);
+    // it counts on that sample, not the next. One-tick entries of alternating pitch make every
+    // tick change the speaker, so each sample shows whether a tick fell on it.
+    MusicPlayer player;
+    std::uint16_t pitch_hz = 440;
+    const auto refill = [&] {
+        while (player.queued() < 30) {
+            ASSERT_TRUE(player.tryAppend({MusicEntryKind::sound, 1, pitch_hz}));
+            pitch_hz = pitch_hz == 440 ? 880 : 440;
+        }
+    };
+    refill();
+    player.start();
+    SpeakerSynth synth;
+    constexpr std::int64_t kPerTick = std::int64_t{kSampleRate_hz} * kCyclesPerPlayerTick;
+    constexpr std::int64_t kSamples = 4915200 + 48000;
+    std::int64_t ticks = 0;
+    std::uint16_t heard_hz = player.speakerFrequency_hz();
+    std::array<std::int16_t, 1> one{};
+    for (std::int64_t n = 1; n <= kSamples; ++n) {
+        synth.render(player, one);
+        if (player.speakerFrequency_hz() != heard_hz) {
+            heard_hz = player.speakerFrequency_hz();
+            ++ticks;
+        }
+        refill();
+        ASSERT_EQ(ticks, n * kIntervalCounterClock_hz / kPerTick) << "after " << n << " samples";
+    }
+    EXPECT_EQ(ticks, 59659 + 582);
+}
+
 TEST(SpeakerClock, MutedTicksTheSameAndIsSilent)
 {
     MusicPlayer loud;
