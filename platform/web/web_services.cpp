@@ -201,7 +201,7 @@ void WebServices::showPicture()
     present();
 }
 
-WebServices::AudioPump WebServices::pumpAudio()
+WebServices::AudioPump WebServices::pumpAudio(bool eager)
 {
     const auto due = static_cast<std::int64_t>((emscripten_get_now() - audioStart_ms_) * (kSampleRate_hz / 1000.0));
     const bool live = !muted_ && pageAudioLive() != 0;
@@ -209,7 +209,10 @@ WebServices::AudioPump WebServices::pumpAudio()
     if (target - rendered_samples_ > kMaxCatchUp_samples) {
         rendered_samples_ = target - kMaxCatchUp_samples;
     }
-    if (rendered_samples_ >= target) {
+    // While the worklet is fed, samples go over a whole chunk at a time (a clock spin comes here
+    // a hundred times a second), unless the player has just been started.
+    const std::int64_t least = live && !eager ? static_cast<std::int64_t>(kChunk_samples) : 1;
+    if (target - rendered_samples_ < least) {
         return quiet_ && !player().running() ? AudioPump::quiet : AudioPump::ahead;
     }
     // An idle player's ticks change nothing, and its next start is ticked within one tick period
@@ -249,7 +252,7 @@ void WebServices::withTickHeldOff(const std::function<void()>& action)
     action();
     if (player().running()) {
         quiet_ = false;
-        pumpAudio();
+        pumpAudio(true);
     }
 }
 

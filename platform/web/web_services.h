@@ -42,8 +42,8 @@ public:
     enum class AudioPump { quiet, posted, ahead };
     // Brings the player up to the time now; while the page's audio runs, renders a little
     // ahead and hands the samples to the worklet. Called at every service call and whenever
-    // the worklet runs low.
-    AudioPump pumpAudio();
+    // the worklet runs low. eager: hand over even less than a chunk.
+    AudioPump pumpAudio(bool eager = false);
 
 protected:
     void withTickHeldOff(const std::function<void()>& action) override;

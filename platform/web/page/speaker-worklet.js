@@ -58,7 +58,9 @@ class Speaker extends AudioWorkletProcessor {
         });
       }
     }
-    if (this.tone && this.previous < 0 && sample >= 0) {
+    // Only the square wave's own edges: the ringing a band-limited edge leaves in the silence
+    // after a tone crosses zero too, but far too weakly to be one.
+    if (this.tone && this.previous < 0 && sample >= 0 && sample - this.previous > kSilentLevel) {
       const at = position - 1 + (-this.previous) / (sample - this.previous);
       if (this.tone.crossings === 0) {
         this.tone.first = at;
