@@ -2,7 +2,7 @@
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
 # whole-program scripts and the real-window run under Xvfb, first in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build; both with warnings as
-# errors.
+# errors. Last, the web page played in headless Chromium against the Clang build's headless runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh --for-tests
@@ -13,3 +13,5 @@ for preset in ci ci-clang; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== web"
+scripts/test-web.sh build/ci-clang

@@ -1,0 +1,158 @@
+// Measures the web page in headless Chromium: what the browser downloads, the time from
+// navigation to the first picture, and the CPU time of all the browser's processes while the
+// board waits for a key and during the title animation. Figures, not a test: nothing fails.
+//
+// usage: node bench/web/measure_page.mjs --site build/web [--runs N] [--idle-seconds S]
+import { createRequire } from 'node:module';
+import { readdirSync, readFileSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { delimiter, join, resolve } from 'node:path';
+import { tmpdir } from 'node:os';
+import { execFileSync } from 'node:child_process';
+
+// The browser test's packages (tests/web: npm ci there first).
+const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const { serveFolder } = await import('../../tests/web/static_server.mjs');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(`--${name}`);
+  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
+};
+const site = resolve(option('site', 'build/web'));
+const runs = Number(option('runs', '5'));
+const idleSeconds = Number(option('idle-seconds', '10'));
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+
+function findChromium() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    try {
+      statSync(join(dir, 'chromium'));
+      return join(dir, 'chromium');
+    } catch {
+      // not here
+    }
+  }
+  throw new Error('no chromium on the PATH (set CHROMIUM)');
+}
+
+// utime + stime, in clock ticks, of the browser and every process below it.
+function treeTicks(rootPid) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, value] of ticks) {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
+      if (p === rootPid) {
+        total += value;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function cpuPercent(rootPid, seconds) {
+  const before = treeTicks(rootPid);
+  const start = performance.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const elapsed_s = (performance.now() - start) / 1000;
+  return ((treeTicks(rootPid) - before) / clockTicks / elapsed_s) * 100;
+}
+
+const stats = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
+};
+const show = (s, digits, unit) =>
+  `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
+
+async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'pwisp-measure-'));
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) {
+    flags.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags });
+  return { browser, profile };
+}
+
+async function main() {
+  // What the browser fetches, as the files are and as a server's gzip would send them.
+  const files = readdirSync(site).sort();
+  let plain = 0;
+  let zipped = 0;
+  for (const file of files) {
+    const body = readFileSync(join(site, file));
+    plain += body.length;
+    zipped += gzipSync(body, { level: 9 }).length;
+    console.log(`file ${file}: ${body.length} bytes, ${gzipSync(body, { level: 9 }).length} gzipped`);
+  }
+  console.log(`folder: ${plain} bytes, ${zipped} gzipped`);
+
+  const served = await serveFolder(site);
+  const firstPicture = [];
+  const downloaded = [];
+  const animation = [];
+  const idleQuiet = [];
+  const idleSound = [];
+  for (let run = 0; run < runs; ++run) {
+    const { browser, profile } = await launch();
+    const pid = browser.process().pid;
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 820 });
+    await cpuPercent(pid, 1); // the browser's own start-up out of the way
+    const bytesBefore = served.bytesServed();
+    await page.goto(served.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
+    // The title animation runs for its first 2.75 s; measure 2 s of it from the first picture.
+    animation.push(await cpuPercent(pid, 2));
+    firstPicture.push(await page.evaluate(() => window.pwispStatus.firstPicture_ms));
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20 });
+    downloaded.push(served.bytesServed() - bytesBefore);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2, { polling: 20 });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey,
+      { polling: 20 });
+    // The board waits for a key; the tune (background music) ends within a few seconds.
+    await new Promise((done) => setTimeout(done, 6000));
+    idleQuiet.push(await cpuPercent(pid, idleSeconds));
+    // The same after a click has started the sound: the audio context runs and plays silence.
+    await page.mouse.click(300, 200);
+    await new Promise((done) => setTimeout(done, 2000));
+    const audioState = await page.evaluate(() => window.pwispProbe.audioState());
+    idleSound.push(await cpuPercent(pid, idleSeconds));
+    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ${downloaded.at(-1)} bytes, ` +
+      `title animation ${animation.at(-1).toFixed(1)} %, board idle ${idleQuiet.at(-1).toFixed(2)} % ` +
+      `(sound started, ${audioState}: ${idleSound.at(-1).toFixed(2)} %)`);
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  served.server.close();
+  console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
+  console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
+  console.log(`CPU, all browser processes, title animation: ${show(stats(animation), 1, ' %')}`);
+  console.log(`CPU, board waiting for a key, no sound yet: ${show(stats(idleQuiet), 2, ' %')}`);
+  console.log(`CPU, board waiting for a key, sound started: ${show(stats(idleSound), 2, ' %')}`);
+}
+
+await main();
