@@ -111,9 +111,10 @@ async function main() {
   const served = await serveFolder(site);
   const firstPicture = [];
   const downloaded = [];
-  const animation = [];
-  const idleQuiet = [];
-  const idleSound = [];
+  const animationSilent = [];
+  const animationSound = [];
+  const idle = [];
+  let idleAudio = '';
   for (let run = 0; run < runs; ++run) {
     const { browser, profile } = await launch();
     const pid = browser.process().pid;
@@ -123,36 +124,39 @@ async function main() {
     const bytesBefore = served.bytesServed();
     await page.goto(served.url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
-    // The title animation runs for its first 2.75 s; measure 2 s of it from the first picture.
-    animation.push(await cpuPercent(pid, 2));
+    // The title animation moves for 2.75 s from the first picture; 2 s of it, no sound started.
+    animationSilent.push(await cpuPercent(pid, 2));
     firstPicture.push(await page.evaluate(() => window.pwispStatus.firstPicture_ms));
     await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20 });
     downloaded.push(served.bytesServed() - bytesBefore);
+    // The first key starts the sound; the introduction's tune plays on over the board.
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2, { polling: 20 });
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey,
       { polling: 20 });
-    // The board waits for a key; the tune (background music) ends within a few seconds.
-    await new Promise((done) => setTimeout(done, 6000));
-    idleQuiet.push(await cpuPercent(pid, idleSeconds));
-    // The same after a click has started the sound: the audio context runs and plays silence.
+    await new Promise((done) => setTimeout(done, 8000)); // the tune ends, the audio is suspended
+    idleAudio = await page.evaluate(() => window.pwispProbe.audioState());
+    idle.push(await cpuPercent(pid, idleSeconds));
+
+    // Again from the start, the sound started by a click at the first picture.
+    await page.goto(served.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
     await page.mouse.click(300, 200);
-    await new Promise((done) => setTimeout(done, 2000));
-    const audioState = await page.evaluate(() => window.pwispProbe.audioState());
-    idleSound.push(await cpuPercent(pid, idleSeconds));
-    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ${downloaded.at(-1)} bytes, ` +
-      `title animation ${animation.at(-1).toFixed(1)} %, board idle ${idleQuiet.at(-1).toFixed(2)} % ` +
-      `(sound started, ${audioState}: ${idleSound.at(-1).toFixed(2)} %)`);
+    animationSound.push(await cpuPercent(pid, 2));
+    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ` +
+      `${downloaded.at(-1)} bytes, title animation ${animationSilent.at(-1).toFixed(1)} % ` +
+      `(with its tune ${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % ` +
+      `(audio ${idleAudio})`);
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   }
   served.server.close();
   console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
   console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
-  console.log(`CPU, all browser processes, title animation: ${show(stats(animation), 1, ' %')}`);
-  console.log(`CPU, board waiting for a key, no sound yet: ${show(stats(idleQuiet), 2, ' %')}`);
-  console.log(`CPU, board waiting for a key, sound started: ${show(stats(idleSound), 2, ' %')}`);
+  console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
+  console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
+  console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
 }
 
 await main();

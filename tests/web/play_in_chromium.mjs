@@ -120,6 +120,8 @@ async function playThrough(run) {
   const { page } = run;
   await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20, timeout: kSettle_ms });
   await run.snap('rules');
+  // The tune still plays (the page suspends its audio once the speaker has been quiet a while).
+  run.audioStateInTune = await page.evaluate(() => window.pwispProbe.audioState());
   await run.press('Enter');
   await run.snap('notice');
   const seed1 = (await run.status()).seeds[0];
@@ -266,10 +268,9 @@ async function playProfile(browser, site, opts, profile) {
   if (!notice.includes('The program has ended.') || !notice.includes('New start')) {
     failures.push(`${profile.name}: the end is not shown: "${notice.trim()}"`);
   }
-  const audioState = await page.evaluate(() => window.pwispProbe.audioState());
   const report = await page.evaluate(() => window.pwispProbe.audioReport());
-  if (audioState !== 'running' || !report) {
-    failures.push(`${profile.name}: the AudioContext is ${audioState}`);
+  if (run.audioStateInTune !== 'running' || !report) {
+    failures.push(`${profile.name}: the AudioContext is ${run.audioStateInTune} during the tune`);
   }
 
   // The headless runs: from the page's first seed, with the waits that bring it to the others.

@@ -52,11 +52,24 @@
   // ---- The speaker: the front end renders 48000 Hz samples a little ahead and posts them to
   // the worklet, which plays them and asks for more when it runs low.
 
-  const audio = { context: null, node: null, ready: false, retryTimer: 0 };
+  // A running audio context costs a few per cent of a core even playing silence, so the page
+  // suspends it once the speaker has been quiet a while and resumes it with the next samples.
+  const kQuietBeforeSuspend_ms = 1500;
+  const audio = { context: null, node: null, ready: false, retryTimer: 0, quietTimer: 0, suspendedByPage: false };
+
+  function suspendWhenQuiet() {
+    clearTimeout(audio.quietTimer);
+    audio.quietTimer = setTimeout(() => {
+      if (audio.context.state === 'running') {
+        audio.suspendedByPage = true;
+        audio.context.suspend().catch(() => {});
+      }
+    }, kQuietBeforeSuspend_ms);
+  }
 
   function startAudio() {
     if (audio.context) {
-      if (audio.context.state !== 'running') {
+      if (audio.context.state !== 'running' && !audio.suspendedByPage) {
         audio.context.resume().catch(() => {});
       }
       return;
@@ -83,6 +96,7 @@
         }
       };
       audio.ready = true;
+      suspendWhenQuiet();
       pumpAudio();
     }).catch((error) => console.warn('pwisp: no sound:', error));
   }
@@ -173,10 +187,16 @@
     },
 
     audioLive() {
-      return audio.ready && audio.context.state === 'running';
+      // Suspended by the page for quiet counts: the next samples resume it.
+      return audio.ready && (audio.context.state === 'running' || audio.suspendedByPage);
     },
 
     audioSamples(samples) {
+      if (audio.suspendedByPage) {
+        audio.suspendedByPage = false;
+        audio.context.resume().catch(() => {});
+      }
+      suspendWhenQuiet();
       const floats = new Float32Array(samples.length);
       for (let i = 0; i < samples.length; ++i) {
         floats[i] = samples[i] / 32768;
