@@ -6,7 +6,6 @@
 #include "platform/web/web_services.h"
 
 #include <emscripten.h>
-
 #include <exception>
 #include <string>
 

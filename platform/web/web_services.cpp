@@ -2,11 +2,10 @@
 // Module.pwispPage (platform/web/page/page.js).
 #include "platform/web/web_services.h"
 
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cmath>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace pwisp {
 
@@ -68,8 +67,7 @@ EM_JS(void, pageServices, (void* services), {
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData)
 {
     auto* services = static_cast<WebServices*>(userData);
-    const WebKeyEvent key{event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0,
-                          event->repeat != 0};
+    const WebKeyEvent key{event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0, event->repeat != 0};
     return services->keyDown(key) ? EM_TRUE : EM_FALSE;
 }
 
@@ -173,8 +171,8 @@ void WebServices::present()
     // The canvas wants bytes R, G, B, A: one little-endian word a pixel.
     std::array<std::uint32_t, 16> words{};
     for (std::size_t i = 0; i < words.size(); ++i) {
-        words[i] = palette[i].r | (std::uint32_t{palette[i].g} << 8) | (std::uint32_t{palette[i].b} << 16) |
-                   0xFF000000U;
+        words[i] =
+            palette[i].r | (std::uint32_t{palette[i].g} << 8) | (std::uint32_t{palette[i].b} << 16) | 0xFF000000U;
     }
     rgba_.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
     int first = height_px;

@@ -328,6 +328,21 @@ async function failureShown(browser, site) {
   } else {
     console.log('  failure: "Illegal function call" shown; a new start runs the program again');
   }
+  // F12 mutes and unmutes, as in the window, and so does the button; neither is a key for the game.
+  const muteShown = () => page.$eval('#mute', (element) => element.textContent);
+  const shown = [];
+  await page.keyboard.press('F12');
+  shown.push(await muteShown());
+  await page.keyboard.press('F12');
+  shown.push(await muteShown());
+  await page.click('#mute');
+  shown.push(await muteShown());
+  const waits = await page.evaluate(() => window.pwispStatus.inputWaits);
+  if (shown.join() !== 'Sound off,Sound on,Sound off' || waits !== 3) {
+    failures.push(`mute: the button said ${shown.join(', ')}; the game woke ${waits - 3} times`);
+  } else {
+    console.log('  mute: F12 and the button mute and unmute; the game sees no key');
+  }
   await page.close();
   return failures;
 }

@@ -80,7 +80,8 @@ TEST(TranslateWebKey, Table)
         {"held F12 mutes once", held("F12"), {WebKeyAction::none, {}, true}},
         {"ctrl+F12 is the browser's", withCtrl("F12"), kLeftAlone},
         {"alt+enter toggles fullscreen", withAlt("Enter"), {WebKeyAction::toggleFullscreen, {}, true}},
-        {"held alt+enter does not flicker", WebKeyEvent{"Enter", false, true, false, true},
+        {"held alt+enter does not flicker",
+         WebKeyEvent{"Enter", false, true, false, true},
          {WebKeyAction::none, {}, true}},
     };
     for (const KeyCase& c : cases) {
