@@ -152,11 +152,29 @@ async function main() {
     rmSync(profile, { recursive: true, force: true });
   }
   served.server.close();
+
+  // The floor under a clock spin: a page that only wakes at every hundredth of the time of day,
+  // as the title animation's clock spin does, with nothing else to do.
+  const floor = [];
+  for (let run = 0; run < runs; ++run) {
+    const { browser, profile } = await launch();
+    const pid = browser.process().pid;
+    const page = await browser.newPage();
+    await page.setContent(`<script>
+      function wake() { setTimeout(wake, 10 - (Date.now() % 10)); }
+      wake();
+    </script>`);
+    await cpuPercent(pid, 1);
+    floor.push(await cpuPercent(pid, 5));
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
   console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
   console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
   console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
   console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
   console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
+  console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
 }
 
 await main();
