@@ -36,6 +36,9 @@
     const shown = Math.max(1, Math.floor(Math.min(width, height * 4 / 3)));
     canvas.style.width = shown + 'px';
     canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
+    // Blown up, each pixel stays a crisp block; shrunk (a phone), nearest-neighbour would drop
+    // whole rows and columns, lines of the board among them, so the browser smooths instead.
+    canvas.style.imageRendering = shown < canvas.width ? 'auto' : '';
   }
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
@@ -150,6 +153,7 @@
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
+        fitScreen();
       }
       const bytes = new Uint8ClampedArray(heap.buffer, address + firstRow * width * 4, rowCount * width * 4);
       context.putImageData(new ImageData(bytes, width, rowCount), 0, firstRow);
