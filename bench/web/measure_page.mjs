@@ -4,16 +4,16 @@
 //
 // usage: node bench/web/measure_page.mjs --site build/web [--runs N] [--idle-seconds S]
 import { createRequire } from 'node:module';
-import { readdirSync, readFileSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
-import { delimiter, join, resolve } from 'node:path';
-import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 
 // The browser test's packages (tests/web: npm ci there first).
 const require = createRequire(new URL('../../tests/web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 const { serveFolder } = await import('../../tests/web/static_server.mjs');
+const { launchChromium } = await import('../../tests/web/chromium.mjs');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -24,21 +24,6 @@ const site = resolve(option('site', 'build/web'));
 const runs = Number(option('runs', '5'));
 const idleSeconds = Number(option('idle-seconds', '10'));
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
-
-function findChromium() {
-  if (process.env.CHROMIUM) {
-    return process.env.CHROMIUM;
-  }
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    try {
-      statSync(join(dir, 'chromium'));
-      return join(dir, 'chromium');
-    } catch {
-      // not here
-    }
-  }
-  throw new Error('no chromium on the PATH (set CHROMIUM)');
-}
 
 // utime + stime, in clock ticks, of the browser and every process below it.
 function treeTicks(rootPid) {
@@ -85,14 +70,8 @@ const show = (s, digits, unit) =>
   `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
 
 async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), 'pwisp-measure-'));
-  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) {
-    flags.push('--no-sandbox');
-  }
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args: flags });
-  return { browser, profile };
+  const chromium = await launchChromium(puppeteer);
+  return { browser: chromium.browser, close: chromium.close };
 }
 
 async function main() {
@@ -116,7 +95,7 @@ async function main() {
   const idle = [];
   let idleAudio = '';
   for (let run = 0; run < runs; ++run) {
-    const { browser, profile } = await launch();
+    const { browser, close } = await launch();
     const pid = browser.process().pid;
     const page = await browser.newPage();
     await page.setViewport({ width: 1000, height: 820 });
@@ -148,8 +127,7 @@ async function main() {
       `${downloaded.at(-1)} bytes, title animation ${animationSilent.at(-1).toFixed(1)} % ` +
       `(with its tune ${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % ` +
       `(audio ${idleAudio})`);
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   served.server.close();
 
@@ -157,7 +135,7 @@ async function main() {
   // as the title animation's clock spin does, with nothing else to do.
   const floor = [];
   for (let run = 0; run < runs; ++run) {
-    const { browser, profile } = await launch();
+    const { browser, close } = await launch();
     const pid = browser.process().pid;
     const page = await browser.newPage();
     await page.setContent(`<script>
@@ -166,8 +144,7 @@ async function main() {
     </script>`);
     await cpuPercent(pid, 1);
     floor.push(await cpuPercent(pid, 5));
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
+    await close();
   }
   console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
   console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);

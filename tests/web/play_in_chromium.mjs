@@ -11,9 +11,9 @@
 import puppeteer from 'puppeteer-core';
 import { PNG } from 'pngjs';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { delimiter, join, resolve } from 'node:path';
-import { tmpdir } from 'node:os';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { launchChromium } from './chromium.mjs';
 import { serveFolder } from './static_server.mjs';
 
 const kStartClock = '10:00:00.00';
@@ -39,21 +39,6 @@ function options() {
     }
   }
   return found;
-}
-
-// Chromium from the PATH (Debian's is /usr/bin/chromium), or wherever CHROMIUM says.
-function findChromium() {
-  if (process.env.CHROMIUM) {
-    return process.env.CHROMIUM;
-  }
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      if (dir && existsSync(join(dir, name))) {
-        return join(dir, name);
-      }
-    }
-  }
-  throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
 }
 
 function centiseconds(seed) {
@@ -351,15 +336,8 @@ async function main() {
   const opts = options();
   mkdirSync(opts.work, { recursive: true });
   const site = await serveFolder(opts.site);
-  const profileDir = mkdtempSync(join(tmpdir(), 'pwisp-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profileDir}`];
-  // Chromium will not start as root with its sandbox; nobody else needs it off.
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
-  // The flags above, exactly: puppeteer's own headless mode would add more of its own.
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args });
+  const chromium = await launchChromium(puppeteer);
+  const { browser } = chromium;
   const failures = [];
   try {
     const profiles = [
@@ -373,9 +351,8 @@ async function main() {
     }
     failures.push(...await failureShown(browser, site));
   } finally {
-    await browser.close();
+    await chromium.close();
     site.server.close();
-    rmSync(profileDir, { recursive: true, force: true });
   }
   if (failures.length > 0) {
     console.log(`FAILED:\n  ${failures.join('\n  ')}`);
