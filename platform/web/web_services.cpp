@@ -117,6 +117,10 @@ void WebServices::setMuted(bool muted)
 {
     muted_ = muted;
     pageMuted(muted_ ? 1 : 0);
+    // A tune that plays on while the game waits for a key is heard again at once.
+    if (!muted_) {
+        pumpAudio(true);
+    }
 }
 
 long long WebServices::timeOfDay_ms() const
