@@ -328,6 +328,12 @@ async function failureShown(browser, site) {
   } else {
     console.log('  mute: F12 and the button mute and unmute; the game sees no key');
   }
+  // The touch keys reach the game as its keys: Enter leaves the rules for the notice page.
+  await page.evaluate(() => document.body.classList.add('touch'));
+  await page.click('#touch-keys button[data-key="Enter"]');
+  await page.waitForFunction(() => window.pwispStatus.inputWaits >= 4, { polling: 20, timeout: kSettle_ms })
+    .then(() => console.log('  touch keys: Enter reaches the game'))
+    .catch(() => failures.push('touch keys: Enter did not reach the game'));
   await page.close();
   return failures;
 }
