@@ -101,20 +101,6 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     throw CommandLineError("pwisp: " + what + " (see pwisp --help)");
 }
 
-AcceptedProfiles profilesFor(const std::string& display)
-{
-    if (display == "ega") {
-        return AcceptedProfiles{false, true, true};
-    }
-    if (display == "cga") {
-        return AcceptedProfiles{false, false, true};
-    }
-    if (display == "text") {
-        return AcceptedProfiles{false, false, false};
-    }
-    return AcceptedProfiles{true, true, true};
-}
-
 Scaling scalingFor(const std::string& name)
 {
     if (name == "nearest") {
@@ -225,7 +211,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         result.tracePath = raw.trace;
     }
     FrontEndOptions& options = result.frontEnd;
-    options.accepted = profilesFor(raw.display);
+    // CLI11 has already refused any other name.
+    options.accepted = acceptedProfilesNamed(raw.display).value_or(AcceptedProfiles{});
     options.commandTail = joinWords(rest, firstWord);
     options.mute = raw.mute;
     options.fullscreen = raw.fullscreen;

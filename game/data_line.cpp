@@ -4,6 +4,7 @@
 #include "run_time_error.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string>
 
 namespace pwisp {
@@ -26,7 +27,13 @@ float DataLine::read()
     const std::size_t first = item.find_first_not_of(' ');
     float value = 0.0F;
     if (first != std::string::npos) {
+#if defined(__cpp_lib_to_chars)
         std::from_chars(item.data() + first, item.data() + item.size(), value);
+#else
+        // The web build's C++ library reads no floating point with from_chars yet; its C
+        // library's strtof reads the data line's plain decimals the same way.
+        value = std::strtof(item.c_str() + first, nullptr);
+#endif
     }
     return value;
 }

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
-# Uses sudo when not run as root. Usage: scripts/install-dependencies.sh [--for-tests]
+# Uses sudo when not run as root. Usage: scripts/install-dependencies.sh [--for-tests|--for-web]
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev)
+# The page (scripts/web.sh); the browser test also needs Chromium and npm.
+web_packages=(cmake ninja-build emscripten python3)
 if [[ "${1:-}" == "--for-tests" ]]; then
-    packages+=(xvfb xauth x11-apps xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev)
+    packages+=(xvfb xauth x11-apps xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev
+               "${web_packages[@]}" chromium)
+    command -v npm >/dev/null || packages+=(npm)
+elif [[ "${1:-}" == "--for-web" ]]; then
+    packages=("${web_packages[@]}")
 fi
 
 missing=()

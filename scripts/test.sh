@@ -2,7 +2,8 @@
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
 # whole-program scripts and the real-window run under Xvfb, first in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build, both with warnings as
-# errors; then the pictures and sound of the two builds compared byte for byte.
+# errors; then the pictures and sound of the two builds compared byte for byte; last, the web page
+# played in headless Chromium against the Clang build's headless runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh --for-tests
@@ -15,3 +16,5 @@ for preset in ci ci-clang; do
 done
 echo "== the two trees against each other"
 scripts/check-determinism.sh
+echo "== web"
+scripts/test-web.sh build/ci-clang

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace pwisp {
 
@@ -10,7 +11,14 @@ void RandomSource::seed(float value)
 {
     // The seed's bit pattern, not its value truncated to an integer: seeds of the clock such as
     // 36000.25 and 36000.5 must start different sequences.
+#if defined(__cpp_lib_bit_cast)
     const auto bits = std::bit_cast<std::uint32_t>(value);
+#else
+    // The web build's C++ library has no bit_cast yet; the copy is the same bits.
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+#endif
     std::seed_seq sequence{bits};
     generator_.seed(sequence);
 }

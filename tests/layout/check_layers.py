@@ -36,6 +36,7 @@ ROOMS = {
     "present": ["shared"],
     "game": ["shared", "render", "present"],
     "app": ["game", "platform/headless", "platform/sdl", "platform/tracing"],
+    "app/web": ["game", "platform/web"],
 }
 
 # Headers a build makes rather than the tree holds.

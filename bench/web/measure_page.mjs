@@ -1,0 +1,157 @@
+// Measures the web page in headless Chromium: what the browser downloads, the time from
+// navigation to the first picture, and the CPU time of all the browser's processes while the
+// board waits for a key and during the title animation. Figures, not a test: nothing fails.
+//
+// usage: node bench/web/measure_page.mjs --site build/web [--runs N] [--idle-seconds S]
+import { createRequire } from 'node:module';
+import { readdirSync, readFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { join, resolve } from 'node:path';
+import { execFileSync } from 'node:child_process';
+
+// The browser test's packages (tests/platform/web: npm ci there first).
+const require = createRequire(new URL('../../tests/platform/web/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+const { serveFolder } = await import('../../tests/platform/web/static_server.mjs');
+const { launchChromium } = await import('../../tests/platform/web/chromium.mjs');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(`--${name}`);
+  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
+};
+const site = resolve(option('site', 'build/web'));
+const runs = Number(option('runs', '5'));
+const idleSeconds = Number(option('idle-seconds', '10'));
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+
+// utime + stime, in clock ticks, of the browser and every process below it.
+function treeTicks(rootPid) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, value] of ticks) {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
+      if (p === rootPid) {
+        total += value;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function cpuPercent(rootPid, seconds) {
+  const before = treeTicks(rootPid);
+  const start = performance.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const elapsed_s = (performance.now() - start) / 1000;
+  return ((treeTicks(rootPid) - before) / clockTicks / elapsed_s) * 100;
+}
+
+const stats = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
+};
+const show = (s, digits, unit) =>
+  `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
+
+async function launch() {
+  const chromium = await launchChromium(puppeteer);
+  return { browser: chromium.browser, close: chromium.close };
+}
+
+async function main() {
+  // What the browser fetches, as the files are and as a server's gzip would send them.
+  const files = readdirSync(site).sort();
+  let plain = 0;
+  let zipped = 0;
+  for (const file of files) {
+    const body = readFileSync(join(site, file));
+    plain += body.length;
+    zipped += gzipSync(body, { level: 9 }).length;
+    console.log(`file ${file}: ${body.length} bytes, ${gzipSync(body, { level: 9 }).length} gzipped`);
+  }
+  console.log(`folder: ${plain} bytes, ${zipped} gzipped`);
+
+  const served = await serveFolder(site);
+  const firstPicture = [];
+  const downloaded = [];
+  const animationSilent = [];
+  const animationSound = [];
+  const idle = [];
+  let idleAudio = '';
+  for (let run = 0; run < runs; ++run) {
+    const { browser, close } = await launch();
+    const pid = browser.process().pid;
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 820 });
+    await cpuPercent(pid, 1); // the browser's own start-up out of the way
+    const bytesBefore = served.bytesServed();
+    await page.goto(served.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
+    // The title animation moves for 2.75 s from the first picture; 2 s of it, no sound started.
+    animationSilent.push(await cpuPercent(pid, 2));
+    firstPicture.push(await page.evaluate(() => window.pwispStatus.firstPicture_ms));
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20 });
+    downloaded.push(served.bytesServed() - bytesBefore);
+    // The first key starts the sound; the introduction's tune plays on over the board.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2, { polling: 20 });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey,
+      { polling: 20 });
+    await new Promise((done) => setTimeout(done, 8000)); // the tune ends, the audio is suspended
+    idleAudio = await page.evaluate(() => window.pwispProbe.audioState());
+    idle.push(await cpuPercent(pid, idleSeconds));
+
+    // Again from the start, the sound started by a click at the first picture.
+    await page.goto(served.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
+    await page.mouse.click(300, 200);
+    animationSound.push(await cpuPercent(pid, 2));
+    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ` +
+      `${downloaded.at(-1)} bytes, title animation ${animationSilent.at(-1).toFixed(1)} % ` +
+      `(with its tune ${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % ` +
+      `(audio ${idleAudio})`);
+    await close();
+  }
+  served.server.close();
+
+  // The floor under a clock spin: a page that only wakes at every hundredth of the time of day,
+  // as the title animation's clock spin does, with nothing else to do.
+  const floor = [];
+  for (let run = 0; run < runs; ++run) {
+    const { browser, close } = await launch();
+    const pid = browser.process().pid;
+    const page = await browser.newPage();
+    await page.setContent(`<script>
+      function wake() { setTimeout(wake, 10 - (Date.now() % 10)); }
+      wake();
+    </script>`);
+    await cpuPercent(pid, 1);
+    floor.push(await cpuPercent(pid, 5));
+    await close();
+  }
+  console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
+  console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
+  console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
+  console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
+  console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
+  console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
+}
+
+await main();

@@ -1,0 +1,309 @@
+// The web front end's waits, clock, picture and speaker. The page's side of each EM_JS call is
+// Module.pwispPage (platform/web/page/page.js).
+#include "web_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+namespace pwisp {
+
+namespace {
+
+// The worklet plays what is rendered this far ahead of the run time: enough to ride out a busy
+// main thread, short enough that a beep follows its key at once.
+constexpr std::int64_t kLookahead_samples = kSampleRate_hz * 60 / 1000;
+constexpr std::size_t kChunk_samples = 480;
+// A page that stood still (a background tab, a debugger) catches up at most this much music.
+constexpr std::int64_t kMaxCatchUp_samples = kSampleRate_hz * 5;
+// A wait for the player to move on: a few of its ticks.
+constexpr double kPlayerWait_ms = 2.0;
+constexpr long long kDay_ms = 24LL * 60 * 60 * 1000;
+
+// clang-format off
+EM_ASYNC_JS(void, pageSleep, (double timeout_ms, int forKey), {
+    await Module.pwispPage.sleep(timeout_ms, forKey !== 0);
+});
+
+EM_JS(void, pageWake, (), {
+    Module.pwispPage.wake();
+});
+
+EM_JS(double, pageLocalTimeOfDay_ms, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
+});
+
+EM_JS(void, pagePresent, (const std::uint32_t* rgba, int width_px, int height_px, int firstRow, int rowCount), {
+    Module.pwispPage.present(HEAPU8, rgba, width_px, height_px, firstRow, rowCount);
+});
+
+EM_JS(int, pageAudioLive, (), {
+    return Module.pwispPage.audioLive() ? 1 : 0;
+});
+
+EM_JS(void, pageAudioSamples, (const std::int16_t* samples, int count), {
+    Module.pwispPage.audioSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+});
+
+EM_JS(void, pageSeed, (float seed), {
+    Module.pwispPage.seed(seed);
+});
+
+EM_JS(void, pageMuted, (int muted), {
+    Module.pwispPage.showMuted(muted !== 0);
+});
+
+EM_JS(void, pageToggleFullscreen, (), {
+    Module.pwispPage.toggleFullscreen();
+});
+
+EM_JS(void, pageServices, (void* services), {
+    Module.pwispPage.services = services;
+});
+// clang-format on
+
+EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData)
+{
+    auto* services = static_cast<WebServices*>(userData);
+    const WebKeyEvent key{event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0, event->repeat != 0};
+    return services->keyDown(key) ? EM_TRUE : EM_FALSE;
+}
+
+} // namespace
+
+WebServices::WebServices(const WebOptions& options)
+    : MachineServices(options.accepted, options.commandTail), muted_(options.mute), chunk_(kChunk_samples)
+{
+    const double now_ms = emscripten_get_now();
+    if (options.startClock_centiseconds) {
+        clockOffset_ms_ = static_cast<long long>(*options.startClock_centiseconds) * 10 - std::llround(now_ms);
+    }
+    audioStart_ms_ = now_ms;
+    pageServices(this);
+    pageMuted(muted_ ? 1 : 0);
+    // On the window, not the canvas: the keys reach the game wherever the page's focus is.
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
+}
+
+WebServices::~WebServices()
+{
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    pageServices(nullptr);
+}
+
+bool WebServices::keyDown(const WebKeyEvent& event)
+{
+    const WebKeyDown down = translateWebKey(event);
+    switch (down.action) {
+    case WebKeyAction::deliver:
+        keyboard().push(down.key);
+        pageWake();
+        break;
+    case WebKeyAction::toggleMute:
+        setMuted(!muted_);
+        break;
+    case WebKeyAction::toggleFullscreen:
+        pageToggleFullscreen();
+        break;
+    case WebKeyAction::none:
+        break;
+    }
+    return down.claimed;
+}
+
+void WebServices::setMuted(bool muted)
+{
+    muted_ = muted;
+    pageMuted(muted_ ? 1 : 0);
+    // A tune that plays on while the game waits for a key is heard again at once.
+    if (!muted_) {
+        pumpAudio(true);
+    }
+}
+
+long long WebServices::timeOfDay_ms() const
+{
+    if (clockOffset_ms_) {
+        const long long ms = *clockOffset_ms_ + static_cast<long long>(std::floor(emscripten_get_now()));
+        return ((ms % kDay_ms) + kDay_ms) % kDay_ms;
+    }
+    return static_cast<long long>(pageLocalTimeOfDay_ms());
+}
+
+double WebServices::peekSecondsSinceMidnight() const
+{
+    return static_cast<double>(timeOfDay_ms() / 10) / 100.0;
+}
+
+void WebServices::seedRandom(float seed)
+{
+    pageSeed(seed);
+    MachineServices::seedRandom(seed);
+}
+
+void WebServices::sleep(double timeout_ms, bool forKey)
+{
+    pageSleep(timeout_ms, forKey ? 1 : 0);
+}
+
+void WebServices::attend()
+{
+    pumpAudio();
+    present();
+}
+
+void WebServices::present()
+{
+    const Machine& m = machine();
+    if (m.pictureVersion() == shownVersion_) {
+        return;
+    }
+    shownVersion_ = m.pictureVersion();
+    const FrameBuffer& frame = m.frame();
+    const std::array<Rgb, 16> palette = m.palette();
+    const int width_px = frame.width();
+    const int height_px = frame.height();
+    const bool whole = width_px != shownWidth_px_ || height_px != shownHeight_px_ || palette != shownPalette_;
+    const std::uint64_t since = shownStamp_;
+    shownStamp_ = frame.takeStamp();
+    shownWidth_px_ = width_px;
+    shownHeight_px_ = height_px;
+    shownPalette_ = palette;
+
+    // The canvas wants bytes R, G, B, A: one little-endian word a pixel.
+    std::array<std::uint32_t, 16> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] =
+            palette[i].r | (std::uint32_t{palette[i].g} << 8) | (std::uint32_t{palette[i].b} << 16) | 0xFF000000U;
+    }
+    rgba_.resize(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px));
+    int first = height_px;
+    int last = -1;
+    for (int y = 0; y < height_px; ++y) {
+        if (!whole && frame.rowStamp(y) <= since) {
+            continue;
+        }
+        const std::uint8_t* in = frame.row(y);
+        std::uint32_t* out = rgba_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_px);
+        for (int x = 0; x < width_px; ++x) {
+            out[x] = words[in[x] & 0x0F];
+        }
+        first = std::min(first, y);
+        last = y;
+    }
+    if (last >= first) {
+        pagePresent(rgba_.data(), width_px, height_px, first, last - first + 1);
+    }
+}
+
+void WebServices::showPicture()
+{
+    present();
+}
+
+WebServices::AudioPump WebServices::pumpAudio(bool eager)
+{
+    const auto due = static_cast<std::int64_t>((emscripten_get_now() - audioStart_ms_) * (kSampleRate_hz / 1000.0));
+    const bool live = !muted_ && pageAudioLive() != 0;
+    const std::int64_t target = live ? due + kLookahead_samples : due;
+    if (target - rendered_samples_ > kMaxCatchUp_samples) {
+        rendered_samples_ = target - kMaxCatchUp_samples;
+    }
+    // While the worklet is fed, samples go over a whole chunk at a time (a clock spin comes here
+    // a hundred times a second), unless the player has just been started.
+    const std::int64_t least = live && !eager ? static_cast<std::int64_t>(kChunk_samples) : 1;
+    if (target - rendered_samples_ < least) {
+        return quiet_ && !player().running() ? AudioPump::quiet : AudioPump::ahead;
+    }
+    // An idle player's ticks change nothing, and its next start is ticked within one tick period
+    // either way (as in the window), so silence is not rendered at all.
+    if (quiet_ && !player().running()) {
+        rendered_samples_ = target;
+        return AudioPump::quiet;
+    }
+    bool posted = false;
+    while (rendered_samples_ < target) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(target - rendered_samples_, kChunk_samples));
+        const std::span<std::int16_t> piece(chunk_.data(), count);
+        synth_.render(player(), piece, !live);
+        rendered_samples_ += static_cast<std::int64_t>(count);
+        if (live) {
+            pageAudioSamples(piece.data(), static_cast<int>(count));
+            posted = true;
+        }
+        quiet_ = !player().running() &&
+                 std::all_of(piece.begin(), piece.end(), [](std::int16_t sample) { return sample == 0; });
+        if (quiet_) {
+            rendered_samples_ = target;
+            break;
+        }
+    }
+    if (posted) {
+        return AudioPump::posted;
+    }
+    return quiet_ ? AudioPump::quiet : AudioPump::ahead;
+}
+
+void WebServices::withTickHeldOff(const std::function<void()>& action)
+{
+    // One thread: the tick runs only inside pumpAudio, so bringing it up to date first is all
+    // the holding off there is. A start is rendered at once, so the worklet hears of it.
+    pumpAudio();
+    action();
+    if (player().running()) {
+        quiet_ = false;
+        pumpAudio(true);
+    }
+}
+
+void WebServices::waitForPlayer()
+{
+    attend();
+    sleep(kPlayerWait_ms, false);
+    pumpAudio();
+}
+
+std::string WebServices::pollKey()
+{
+    attend();
+    std::string key = keyboard().pollKey();
+    if (!key.empty()) {
+        return key;
+    }
+    // The game's key loop polls without pause; nothing but a key can change what it sees, so
+    // it sleeps until a key event wakes it. The key is read in this same call.
+    sleep(-1.0, true);
+    attend();
+    return keyboard().pollKey();
+}
+
+std::string WebServices::waitKey()
+{
+    for (;;) {
+        attend();
+        if (!keyboard().empty()) {
+            return keyboard().readCharacter();
+        }
+        sleep(-1.0, true);
+    }
+}
+
+float WebServices::secondsSinceMidnight()
+{
+    for (;;) {
+        attend();
+        const long long ms = timeOfDay_ms();
+        const long long centiseconds = ms / 10;
+        if (centiseconds != lastCentiseconds_) {
+            lastCentiseconds_ = centiseconds;
+            // As the headless clock forms it, so both give the same seed for the same hundredth.
+            return static_cast<float>(static_cast<double>(centiseconds) / 100.0);
+        }
+        // A clock spin reads until the hundredth changes: sleep until it does.
+        sleep(static_cast<double>(10 - ms % 10), false);
+    }
+}
+
+} // namespace pwisp

@@ -1,0 +1,81 @@
+// The web front end's services: the shared machine model shown in the page's canvas, keys from
+// the browser's key events, the time of day from the browser, and the speaker rendered here and
+// played by the page's audio worklet. Every wait gives the browser its event loop back
+// (Asyncify), so the page never blocks.
+#pragma once
+
+#include "machine_services.h"
+#include "speaker_synth.h"
+#include "web_keys.h"
+#include "web_options.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pwisp {
+
+class WebServices final : public MachineServices {
+public:
+    explicit WebServices(const WebOptions& options);
+    ~WebServices() override;
+    WebServices(const WebServices&) = delete;
+    WebServices& operator=(const WebServices&) = delete;
+
+    std::string pollKey() override;
+    std::string waitKey() override;
+    float secondsSinceMidnight() override;
+    double peekSecondsSinceMidnight() const override;
+    // Tells the page each seed, so a test can start a headless run at the same time of day.
+    void seedRandom(float seed) override;
+
+    // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
+    // Returns whether the page takes the key from the browser.
+    bool keyDown(const WebKeyEvent& event);
+    void setMuted(bool muted);
+    // The picture as it is now, at the end of the run.
+    void showPicture();
+    bool muted() const { return muted_; }
+
+    enum class AudioPump { quiet, posted, ahead };
+    // Brings the player up to the time now; while the page's audio runs, renders a little
+    // ahead and hands the samples to the worklet. Called at every service call and whenever
+    // the worklet runs low. eager: hand over even less than a chunk.
+    AudioPump pumpAudio(bool eager = false);
+
+protected:
+    void withTickHeldOff(const std::function<void()>& action) override;
+    void waitForPlayer() override;
+
+private:
+    // The picture, the speaker: what each call that may wait does first.
+    void attend();
+    void present();
+    // Gives the browser its event loop until a key arrives or timeout_ms passes (never when
+    // negative).
+    void sleep(double timeout_ms, bool forKey);
+    long long timeOfDay_ms() const;
+
+    std::optional<long long> clockOffset_ms_; // test clock: added to the page's run time
+    std::optional<long long> lastCentiseconds_;
+
+    // The canvas: what it shows, so a present sends only the rows written since.
+    std::uint64_t shownVersion_ = ~std::uint64_t{0};
+    std::uint64_t shownStamp_ = 0;
+    int shownWidth_px_ = 0;
+    int shownHeight_px_ = 0;
+    std::array<Rgb, 16> shownPalette_{};
+    std::vector<std::uint32_t> rgba_;
+
+    // The speaker: samples rendered so far against the run time since audioStart_ms_.
+    SpeakerSynth synth_;
+    double audioStart_ms_ = 0.0;
+    std::int64_t rendered_samples_ = 0;
+    bool quiet_ = true; // idle player and a silent tail: nothing to render until it starts
+    bool muted_ = false;
+    std::vector<std::int16_t> chunk_;
+};
+
+} // namespace pwisp

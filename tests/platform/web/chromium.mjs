@@ -1,0 +1,40 @@
+// Starts Debian's Chromium (or the one CHROMIUM names) headless for the browser test and the
+// page's measurements, with a fresh profile and the flags a closed network needs.
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { delimiter, join } from 'node:path';
+import { tmpdir } from 'node:os';
+
+function findChromium() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      if (dir && existsSync(join(dir, name))) {
+        return join(dir, name);
+      }
+    }
+  }
+  throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
+}
+
+// Resolves to { browser, close() }; close() also removes the profile.
+export async function launchChromium(puppeteer) {
+  const profile = mkdtempSync(join(tmpdir(), 'pwisp-chromium-'));
+  // Without the network flags Chromium keeps trying hosts a closed network refuses.
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  // Chromium will not start as root with its sandbox; nobody else needs it off.
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  // headless: false, so that puppeteer adds no headless flags of its own to the ones above.
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
