@@ -205,6 +205,9 @@ function comparePictures(run, dir) {
 
 // The tones the page's worklet played against the headless run's tones of the same tune: each
 // whole tone the page played has the pitch of the headless tone in the same place of the tune.
+// A page that fell behind (an underrun: the browser ran its timers late, as a loaded machine
+// does) breaks a tone in two; the pieces keep their note's pitch, so a piece may also match the
+// tone before it, and the pitch of a short piece is measured a little less closely.
 function compareTones(opts, dir, report) {
   const probe = execFileSync(opts['wav-probe'], [join(dir, 'speaker.wav')], { encoding: 'utf8' });
   const expected = probe.split('\n').map((line) => line.trim().split(/\s+/))
@@ -213,16 +216,32 @@ function compareTones(opts, dir, report) {
   if (heard.length < 4) {
     return [`the page's speaker played ${heard.length} whole tones, expected at least 4`];
   }
-  const near = (a, b) => Math.abs(a - b) <= 0.002 * b;
-  for (let offset = 0; offset + heard.length <= expected.length; ++offset) {
-    if (heard.every((f, i) => near(f, expected[offset + i]))) {
-      console.log(`  sound: ${heard.length} tones at the tune's pitches (from its tone ${offset + 1}): ` +
-        heard.map((f) => f.toFixed(1)).join(' '));
+  const near = (a, b) => Math.abs(a - b) <= 0.005 * b;
+  // Whether heard[i..] can follow on from heard[i - 1] matching expected[at]: the next tone is
+  // either the next of the tune or, after an underrun, another piece of the same one.
+  const seen = new Map();
+  const followsOn = (i, at) => {
+    if (i === heard.length) {
+      return true;
+    }
+    const key = i * 1000 + at;
+    if (!seen.has(key)) {
+      const next = at + 1 < expected.length && near(heard[i], expected[at + 1]) && followsOn(i + 1, at + 1);
+      const piece = report.underruns > 0 && near(heard[i], expected[at]) && followsOn(i + 1, at);
+      seen.set(key, next || piece);
+    }
+    return seen.get(key);
+  };
+  const follows = (offset) => near(heard[0], expected[offset]) && followsOn(1, offset);
+  for (let offset = 0; offset < expected.length; ++offset) {
+    if (follows(offset)) {
+      console.log(`  sound: ${heard.length} tones at the tune's pitches (from its tone ${offset + 1}), ` +
+        `${report.underruns} underruns: ` + heard.map((f) => f.toFixed(1)).join(' '));
       return [];
     }
   }
-  return [`the page's tones ${heard.map((f) => f.toFixed(1)).join(' ')} are no run of the tune's ` +
-    expected.map((f) => f.toFixed(1)).join(' ')];
+  return [`the page's tones ${heard.map((f) => f.toFixed(1)).join(' ')} (${report.underruns} underruns) ` +
+    `are no run of the tune's ` + expected.map((f) => f.toFixed(1)).join(' ')];
 }
 
 // ---- Runs.
