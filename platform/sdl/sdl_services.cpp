@@ -236,14 +236,21 @@ float SdlServices::secondsSinceMidnight()
         stepScript(ScriptPoint::clockReading);
         present();
         const ClockReading reading = readClock(localSecond_);
-        if (reading.centiseconds != lastCentiseconds_) {
+        // A new hundredth comes back at once, and so does the first reading of one already
+        // given: a wait's first reading follows other work (the last wait, a frame drawn) and
+        // on the PC still reads the hundredth the last wait ended in. Holding that reading back
+        // to the next hundredth would make every wait a hundredth long.
+        const bool seen = reading.centiseconds == lastCentiseconds_;
+        if (!seen || !readAgain_) {
+            readAgain_ = seen;
             lastCentiseconds_ = reading.centiseconds;
             // Below 2^24, so the hundredths are exact before the division.
             return static_cast<float>(reading.centiseconds) / 100.0F;
         }
-        // The game spins on the clock until the hundredth changes: sleep until it does. A plain
-        // sleep, not a wait for events: the next reading pumps them anyway, a hundredth later,
-        // and each pump costs a round of reads on the display connection.
+        // Read again: the game spins on a value it has seen, which it would read until the
+        // hundredth changes, so sleep until it does. A plain sleep, not a wait for events: the
+        // next reading pumps them anyway, a hundredth later, and each pump costs a round of
+        // reads on the display connection.
         std::this_thread::sleep_for(reading.toNextHundredth);
     }
 }

@@ -70,6 +70,8 @@ private:
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
     std::optional<long long> lastCentiseconds_;
+    // The last reading gave lastCentiseconds_ a second time: the next reading of it sleeps.
+    bool readAgain_ = false;
     LocalSecond localSecond_;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};
