@@ -152,7 +152,7 @@ void SdlServices::pumpEvents()
             break;
         }
     }
-    audio_.driveWithoutDevice();
+    audio_.attend();
 }
 
 void SdlServices::stepScript(ScriptPoint point)
