@@ -10,6 +10,7 @@ constexpr float kSecondsPerDay = 86400.0F;
 void waitSeconds(RunTimeServices& services, float seconds)
 {
     const float start = services.secondsSinceMidnight();
+    services.expectClockPast(start, seconds);
     for (;;) {
         float now = services.secondsSinceMidnight();
         if (now < start) {

@@ -51,6 +51,14 @@ public:
     virtual std::string commandTail() = 0;
 
     virtual float secondsSinceMidnight() = 0;
+    // Says what the readings that follow are for: the caller reads the clock, doing nothing
+    // else between readings, until one is past start + seconds (waitSeconds' own test). A front
+    // end that sleeps between readings may sleep straight to that one; the readings are the same.
+    virtual void expectClockPast(float start, float seconds)
+    {
+        (void)start;
+        (void)seconds;
+    }
     virtual void seedRandom(float seed) = 0;
     virtual float nextRandom() = 0;
 

@@ -186,8 +186,7 @@ void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
         if (self->times_->startAsked_ns.load(std::memory_order_relaxed) >= 0) {
             const auto sound = std::find_if(out.begin(), out.end(), [](std::int16_t sample) { return sample != 0; });
             if (sound != out.end()) {
-                self->times_->recordFirstSound(start_ns, static_cast<std::size_t>(sound - out.begin()),
-                                               kSampleRate_hz);
+                self->times_->recordFirstSound(start_ns, static_cast<std::size_t>(sound - out.begin()), kSampleRate_hz);
             }
         }
     }

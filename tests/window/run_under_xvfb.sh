@@ -218,8 +218,10 @@ for hold in key clock echo music beep; do
             kill -9 "$pid" 2>/dev/null
             continue
         fi
-        # Well inside the wait (the tune is queued, the beep is waiting for it).
-        sleep 0.3
+        # Well inside the wait (the tune is queued, the beep is waiting for it), and long
+        # enough after the start for the silent holds to have closed the audio device: a key
+        # wait then sleeps on the display connection alone, and a signal must still wake it.
+        sleep 1
         # A wait that never ends fails here instead of holding the test up.
         (sleep 5; kill -9 "$pid" 2>/dev/null) &
         watchdog=$!
@@ -242,6 +244,8 @@ for hold in key clock echo music beep; do
             fail "$name: ended $took_ms ms after the request, more than 200 ms"
         elif ! grep -q ' closed yes$' "$work/$name.log"; then
             fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+        elif [ "$hold" != music ] && [ "$hold" != beep ] && ! grep -q 'silent_closes [1-9]' "$work/$name.log"; then
+            fail "$name: the audio device stayed open through a second of silence"
         else
             echo "$name: ended in $took_ms ms, audio closed"
         fi
