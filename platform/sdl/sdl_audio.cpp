@@ -14,8 +14,16 @@ namespace pwisp {
 
 namespace {
 
-// 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick.
-constexpr int kDeviceBufferFrames = 512;
+// A lone sound (a beep) gets buffers of 512 frames, about 11 ms at 48 kHz, so that a sound
+// started while the device is open waits at most that long for the next buffer. Music gets
+// 2048 (43 ms): its notes start on their own sample whatever the buffer, and the device's thread
+// then wakes 23 times a second instead of 94, which on this kind of machine is most of what
+// playing costs. A start from a closed device is not held back by either: the first callback
+// comes as the device opens.
+constexpr int kSoundBufferFrames = 512;
+constexpr int kMusicBufferFrames = 2048;
+// Queued entries from which a start is music: a beep is one, a note with its rest two.
+constexpr std::size_t kMusicEntries = 3;
 // How long the device stays open after the speaker has fallen silent: music fed a phrase at a
 // time, or beeps one after another, keep it open instead of opening it for every sound.
 constexpr auto kSilenceBeforeClosing = std::chrono::milliseconds(500);
@@ -76,7 +84,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
             // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its
             // own waking for every buffer would only keep time, which the game thread does.
             dummy = dummyDriver();
-            opened = !dummy && openDevice(kDeviceBufferFrames);
+            opened = !dummy && openDevice(kSoundBufferFrames);
             if (!opened) {
                 problem = SDL_GetError();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,7 +94,13 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
         }
     }
     if (opened) {
-        // Open for the tune the introduction starts with; attend() closes it once silent.
+        // Opened only to learn that a device can be had (and to have the driver loaded): the
+        // first sound opens it again with the buffers that suit it. Closed here and now, before
+        // the game starts, because that sound comes at once (the introduction's tune) and would
+        // otherwise wait for a close in progress.
+        SDL_PauseAudioDevice(device_, 1);
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
         return;
     }
     if (!dummy) {
@@ -226,7 +240,7 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
         std::string problem;
         {
             const QuietStandardError quiet;
-            opened = openDevice(kDeviceBufferFrames);
+            opened = openDevice(player_.queued() >= kMusicEntries ? kMusicBufferFrames : kSoundBufferFrames);
             if (!opened) {
                 problem = SDL_GetError();
             }

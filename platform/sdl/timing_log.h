@@ -3,6 +3,7 @@
 // Made only when PWISP_TIMING_LOG names a file; scripts/measure-latency.sh reads it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -35,6 +36,8 @@ struct AudioCallbackTimes {
     std::atomic<std::uint64_t> starts{0};
     std::atomic<std::uint64_t> startDelayTotal_ns{0};
     std::atomic<std::uint64_t> startDelayLongest_ns{0};
+    // The first few delays one by one, in microseconds.
+    std::array<std::atomic<std::uint32_t>, 16> startDelays_us{};
 
     void record(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t bufferDuration_ns);
     // The callback that began at callback_ns rendered the first sound since startAsked_ns at
