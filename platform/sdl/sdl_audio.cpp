@@ -16,12 +16,14 @@ namespace {
 
 // A lone sound (a beep) gets buffers of 512 frames, about 11 ms at 48 kHz, so that a sound
 // started while the device is open waits at most that long for the next buffer. Music gets
-// 2048 (43 ms): its notes start on their own sample whatever the buffer, and the device's thread
-// then wakes 23 times a second instead of 94, which on this kind of machine is most of what
-// playing costs. A start from a closed device is not held back by either: the first callback
-// comes as the device opens.
+// 1024 (21 ms): its notes start on their own sample whatever the buffer, and the device's thread
+// then wakes 47 times a second instead of 94, which on this kind of machine is most of what
+// playing costs. Not more: closing a device takes SDL up to three buffers (the last one, then
+// two to drain; ALSA waits two more), and a close or a signal must end the program within
+// 200 ms. A start from a closed device is held back by neither: the first callback comes as the
+// device opens.
 constexpr int kSoundBufferFrames = 512;
-constexpr int kMusicBufferFrames = 2048;
+constexpr int kMusicBufferFrames = 1024;
 // Queued entries from which a start is music: a beep is one, a note with its rest two.
 constexpr std::size_t kMusicEntries = 3;
 // How long the device stays open after the speaker has fallen silent: music fed a phrase at a

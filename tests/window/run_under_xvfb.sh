@@ -219,8 +219,8 @@ for hold in key clock echo music beep; do
             continue
         fi
         # Well inside the wait (the tune is queued, the beep is waiting for it), and long
-        # enough after the start for the silent holds to have closed the audio device: a key
-        # wait then sleeps on the display connection alone, and a signal must still wake it.
+        # enough after the start that no audio device is open in the silent holds: a key wait
+        # then sleeps on the display connection alone, and a signal must still wake it.
         sleep 1
         # A wait that never ends fails here instead of holding the test up.
         (sleep 5; kill -9 "$pid" 2>/dev/null) &
@@ -244,8 +244,9 @@ for hold in key clock echo music beep; do
             fail "$name: ended $took_ms ms after the request, more than 200 ms"
         elif ! grep -q ' closed yes$' "$work/$name.log"; then
             fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
-        elif [ "$hold" != music ] && [ "$hold" != beep ] && ! grep -q 'silent_closes [1-9]' "$work/$name.log"; then
-            fail "$name: the audio device stayed open through a second of silence"
+        elif [ "$hold" != music ] && [ "$hold" != beep ] &&
+            ! awk '$1 == "audio" && $2 == "opens" { found = 1; if ($3 != $5) exit 1 } END { exit !found }' "$work/$name.log"; then
+            fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
         else
             echo "$name: ended in $took_ms ms, audio closed"
         fi
