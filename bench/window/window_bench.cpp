@@ -42,7 +42,7 @@ BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
 
 // One present. Arguments: the picture's width and height, the window's width and height, how
 // many picture rows changed from row 16 on (0: a whole redraw, bars included), and the helper
-// threads that share a whole redraw with the caller (-1: as many as the window uses). Timed on
+// threads that share a whole redraw with the caller (-1: as many as the window uses, one). Timed on
 // the clock, as the helpers' work is not on the calling thread's CPU time.
 void BM_Present(benchmark::State& state)
 {
@@ -104,12 +104,12 @@ BENCHMARK(BM_Present)
     ->ArgNames({"w", "h", "win_w", "win_h", "rows", "helpers"})
     // Whole redraws: the board, the text screen, the 16-colour EGA board and the CGA board, by
     // the caller alone and shared as the window shares them.
-    ->ArgsProduct({{640}, {480}, {1280}, {960}, {0}, {0, -1}})
-    ->ArgsProduct({{640}, {400}, {1280}, {960}, {0}, {0, -1}})
-    ->ArgsProduct({{640}, {350}, {1280}, {960}, {0}, {0, -1}})
-    ->ArgsProduct({{320}, {200}, {1280}, {960}, {0}, {0, -1}})
-    ->ArgsProduct({{640}, {480}, {1920}, {1440}, {0}, {0, -1}})
-    ->ArgsProduct({{640}, {400}, {1920}, {1080}, {0}, {0, -1}})
+    ->ArgsProduct({{640}, {480}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {400}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {350}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{320}, {200}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {480}, {1920}, {1440}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {400}, {1920}, {1080}, {0}, {0, 3, -1}})
     // A title frame or a step of the end message: one text row of 16 picture rows.
     ->Args({640, 400, 1280, 960, 16, -1})
     ->UseRealTime()

@@ -20,7 +20,10 @@ constexpr auto kLingerAfterRound = std::chrono::microseconds(300);
 constexpr int kPartsPerSlot = 4;
 // Below this many output pixels a block is drawn faster by the caller alone than handed round.
 constexpr long long kSharedBlockMin_px = 200'000;
-constexpr int kMaxHelpers = 7;
+// One helper: on the VM these figures come from (15 virtual CPUs sharing about two cores' worth
+// of time) two threads halve a whole redraw, four gain nothing and eight are slower than one,
+// their helpers waiting for a core while the caller waits for their parts.
+constexpr int kMaxHelpers = 1;
 
 void relax()
 {
@@ -34,7 +37,7 @@ void relax()
 int ScalerCrew::defaultHelpers()
 {
     const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 2, 0, kMaxHelpers);
+    return std::clamp(cores - 1, 0, kMaxHelpers);
 }
 
 ScalerCrew::ScalerCrew(int helpers)

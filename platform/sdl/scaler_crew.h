@@ -19,7 +19,7 @@ namespace pwisp {
 
 class ScalerCrew {
 public:
-    // helpers: threads besides the caller; the default leaves one core of the machine free.
+    // helpers: threads besides the caller (the default: one, where there is a second core).
     explicit ScalerCrew(int helpers = defaultHelpers());
     ~ScalerCrew();
     ScalerCrew(const ScalerCrew&) = delete;
