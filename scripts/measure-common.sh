@@ -16,9 +16,9 @@ cpu_ns() {
     cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
 }
 
-# The build to measure: $PWISP_BUILD, or the perf preset's tree.
+# The build to measure: $PWISP_BUILD, or the release preset's build (cmake --preset release).
 pwisp_binary() {
-    build=${PWISP_BUILD:-$(dirname "$0")/../build/perf}
-    [ -x "$build/app/pwisp" ] || { echo "no pwisp in $build (cmake --preset perf && cmake --build --preset perf)" >&2; exit 1; }
+    build=${PWISP_BUILD:-$(dirname "$0")/../build/release}
+    [ -x "$build/app/pwisp" ] || { echo "no pwisp in $build (build it in Release first)" >&2; exit 1; }
     echo "$build/app/pwisp"
 }

@@ -3,6 +3,7 @@
 // XRGB buffer of the window's size (the window surface), and on a whole redraw the black bars.
 #include "picture_convert.h"
 #include "picture_fit.h"
+#include "scaler_crew.h"
 #include "software_scaler.h"
 
 #include <algorithm>
@@ -39,8 +40,10 @@ void BM_ConvertFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
 
-// One present. Arguments: the picture's width and height, the window's width and height, and how
-// many picture rows changed from row 16 on (0: a whole redraw, bars included).
+// One present. Arguments: the picture's width and height, the window's width and height, how
+// many picture rows changed from row 16 on (0: a whole redraw, bars included), and the helper
+// threads that share a whole redraw with the caller (-1: as many as the window uses, one). Timed on
+// the clock, as the helpers' work is not on the calling thread's CPU time.
 void BM_Present(benchmark::State& state)
 {
     const int pictureWidth_px = static_cast<int>(state.range(0));
@@ -48,6 +51,7 @@ void BM_Present(benchmark::State& state)
     const int windowWidth_px = static_cast<int>(state.range(2));
     const int windowHeight_px = static_cast<int>(state.range(3));
     const int changedRows = static_cast<int>(state.range(4));
+    const int helpers = state.range(5) < 0 ? ScalerCrew::defaultHelpers() : static_cast<int>(state.range(5));
     const bool whole = changedRows == 0;
 
     const FrameBuffer frame = boardLikeFrame(pictureWidth_px, pictureHeight_px);
@@ -65,10 +69,18 @@ void BM_Present(benchmark::State& state)
     std::vector<std::uint32_t> window(static_cast<std::size_t>(windowWidth_px) *
                                       static_cast<std::size_t>(windowHeight_px));
     const Bars bars = barsAround(fit.rect, windowWidth_px, windowHeight_px);
-    ScaleScratch scratch;
-    for (auto _ : state) {
-        for (int row = firstRow; row <= lastRow; ++row) {
+    ScalerCrew crew(helpers);
+    std::vector<ScaleScratch> scratch;
+    const auto convertRows = [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
             convertPixels(frame.row(row), table, xrgb.data() + static_cast<std::size_t>(row) * width, width);
+        }
+    };
+    for (auto _ : state) {
+        if (whole) {
+            forRowsShared(crew, pictureHeight_px, convertRows);
+        } else {
+            convertRows(firstRow, lastRow + 1);
         }
         if (whole) {
             for (int bar = 0; bar < bars.count; ++bar) {
@@ -81,23 +93,26 @@ void BM_Present(benchmark::State& state)
         }
         std::uint32_t* at =
             window.data() + static_cast<std::ptrdiff_t>(fit.rect.y_px + rows.begin) * windowWidth_px + fit.rect.x_px;
-        scaleBlock(xrgb.data(), pictureWidth_px, maps, rows.begin, rows.end, 0, maps.across.output_px(), at, pitch,
-                   scratch);
+        scaleBlockShared(crew, scratch, xrgb.data(), pictureWidth_px, maps, rows.begin, rows.end, 0,
+                         maps.across.output_px(), at, pitch);
         benchmark::ClobberMemory();
     }
     state.counters["output_rows"] = static_cast<double>(rows.end - rows.begin);
+    state.counters["threads"] = static_cast<double>(crew.slots());
 }
 BENCHMARK(BM_Present)
-    ->ArgNames({"w", "h", "win_w", "win_h", "rows"})
-    // Whole redraws: the board, the text screen, the 16-colour EGA board and the CGA board.
-    ->Args({640, 480, 1280, 960, 0})
-    ->Args({640, 400, 1280, 960, 0})
-    ->Args({640, 350, 1280, 960, 0})
-    ->Args({320, 200, 1280, 960, 0})
-    ->Args({640, 480, 1920, 1440, 0})
-    ->Args({640, 400, 1920, 1080, 0})
+    ->ArgNames({"w", "h", "win_w", "win_h", "rows", "helpers"})
+    // Whole redraws: the board, the text screen, the 16-colour EGA board and the CGA board, by
+    // the caller alone and shared as the window shares them.
+    ->ArgsProduct({{640}, {480}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {400}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {350}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{320}, {200}, {1280}, {960}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {480}, {1920}, {1440}, {0}, {0, 3, -1}})
+    ->ArgsProduct({{640}, {400}, {1920}, {1080}, {0}, {0, 3, -1}})
     // A title frame or a step of the end message: one text row of 16 picture rows.
-    ->Args({640, 400, 1280, 960, 16})
+    ->Args({640, 400, 1280, 960, 16, -1})
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

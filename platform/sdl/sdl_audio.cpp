@@ -14,8 +14,21 @@ namespace pwisp {
 
 namespace {
 
-// 512 frames at 48 kHz is about 11 ms: tones start and stop close to their tick.
-constexpr int kDeviceBufferFrames = 512;
+// A lone sound (a beep) gets buffers of 512 frames, about 11 ms at 48 kHz, so that a sound
+// started while the device is open waits at most that long for the next buffer. Music gets
+// 1024 (21 ms): its notes start on their own sample whatever the buffer, and the device's thread
+// then wakes 47 times a second instead of 94, which on this kind of machine is most of what
+// playing costs. Not more: closing a device takes SDL up to three buffers (the last one, then
+// two to drain; ALSA waits two more), and a close or a signal must end the program within
+// 200 ms. A start from a closed device is held back by neither: the first callback comes as the
+// device opens.
+constexpr int kSoundBufferFrames = 512;
+constexpr int kMusicBufferFrames = 1024;
+// Queued entries from which a start is music: a beep is one, a note with its rest two.
+constexpr std::size_t kMusicEntries = 3;
+// How long the device stays open after the speaker has fallen silent: music fed a phrase at a
+// time, or beeps one after another, keep it open instead of opening it for every sound.
+constexpr auto kSilenceBeforeClosing = std::chrono::milliseconds(500);
 
 bool dummyDriver()
 {
@@ -73,7 +86,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
             // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its
             // own waking for every buffer would only keep time, which the game thread does.
             dummy = dummyDriver();
-            opened = !dummy && openDevice(kDeviceBufferFrames);
+            opened = !dummy && openDevice(kSoundBufferFrames);
             if (!opened) {
                 problem = SDL_GetError();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -83,27 +96,44 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
         }
     }
     if (opened) {
+        // Opened only to learn that a device can be had (and to have the driver loaded): the
+        // first sound opens it again with the buffers that suit it. Closed here and now, before
+        // the game starts, because that sound comes at once (the introduction's tune) and would
+        // otherwise wait for a close in progress.
+        SDL_PauseAudioDevice(device_, 1);
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
         return;
     }
     if (!dummy) {
-        std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n",
-                     problem.empty() ? "unknown reason" : problem.c_str());
+        reportSilence(problem);
     }
     driveFromGameThread();
 }
 
+void SdlAudio::reportSilence(const std::string& problem)
+{
+    std::fprintf(stderr, "pwisp: no audio device (%s); running silent\n",
+                 problem.empty() ? "unknown reason" : problem.c_str());
+}
+
 void SdlAudio::driveFromGameThread()
 {
+    drivenByGameThread_ = true;
     driveStart_ = std::chrono::steady_clock::now();
+    samplesDriven_ = 0;
     scratch_.resize(kGameThreadChunkFrames);
 }
 
 SdlAudio::~SdlAudio()
 {
     stopPlayer();
+    finishClosing();
     if (device_ != 0) {
-        // The audio subsystem is up exactly while a device is open.
         SDL_CloseAudioDevice(device_);
+    }
+    if (!drivenByGameThread_) {
+        // The audio subsystem is up exactly while a device can be had.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (times_ != nullptr) {
@@ -126,8 +156,36 @@ bool SdlAudio::openDevice(int bufferFrames)
     if (device_ == 0) {
         return false;
     }
+    // The device opens paused, so its callback has not run yet: these are not shared so far.
+    quiet_ = false;
+    silentSince_.reset();
+    if (times_ != nullptr) {
+        times_->opens.fetch_add(1);
+        times_->lastStart_ns.store(-1);
+    }
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void SdlAudio::closeDevice()
+{
+    // Once paused, SDL calls the callback no more: from here on the player is this thread's.
+    SDL_PauseAudioDevice(device_, 1);
+    const SDL_AudioDeviceID device = device_;
+    device_ = 0;
+    silentSince_.reset();
+    finishClosing();
+    closing_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    if (times_ != nullptr) {
+        times_->silentCloses.fetch_add(1);
+    }
+}
+
+void SdlAudio::finishClosing()
+{
+    if (closing_.joinable()) {
+        closing_.join();
+    }
 }
 
 void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
@@ -141,6 +199,12 @@ void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
     if (self->times_ != nullptr) {
         const auto buffer_ns = static_cast<std::uint64_t>(samples) * 1'000'000'000U / kSampleRate_hz;
         self->times_->record(start_ns, TimingLog::now_ns(), buffer_ns);
+        if (self->times_->startAsked_ns.load(std::memory_order_relaxed) >= 0) {
+            const auto sound = std::find_if(out.begin(), out.end(), [](std::int16_t sample) { return sample != 0; });
+            if (sound != out.end()) {
+                self->times_->recordFirstSound(start_ns, static_cast<std::size_t>(sound - out.begin()), kSampleRate_hz);
+            }
+        }
     }
 }
 
@@ -161,8 +225,34 @@ void SdlAudio::fill(std::span<std::int16_t> out)
 
 void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 {
+    const bool wasRunning = player_.running();
     if (device_ == 0) {
         action();
+        if (drivenByGameThread_ || wasRunning || !player_.running()) {
+            return;
+        }
+        // The speaker has been silent with the device closed: open it for this sound. The
+        // device's first callback comes at once, so the sound starts no later than it would
+        // on a device left open (the next buffer of one), whose queue holds silence before it.
+        if (times_ != nullptr) {
+            times_->startAsked_ns.store(TimingLog::now_ns());
+        }
+        finishClosing();
+        bool opened = false;
+        std::string problem;
+        {
+            const QuietStandardError quiet;
+            opened = openDevice(player_.queued() >= kMusicEntries ? kMusicBufferFrames : kSoundBufferFrames);
+            if (!opened) {
+                problem = SDL_GetError();
+            }
+        }
+        if (!opened) {
+            // The device went away since (unplugged): the game thread keeps the music's time.
+            reportSilence(problem);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            driveFromGameThread();
+        }
         return;
     }
     // Unlock on the way out whether or not the action throws.
@@ -173,6 +263,34 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
     SDL_LockAudioDevice(device_);
     const Unlock unlock{device_};
     action();
+    if (times_ != nullptr && !wasRunning && player_.running()) {
+        times_->startAsked_ns.store(TimingLog::now_ns());
+    }
+}
+
+void SdlAudio::attend()
+{
+    if (drivenByGameThread_) {
+        driveWithoutDevice();
+        return;
+    }
+    if (device_ == 0) {
+        return;
+    }
+    bool silent = false;
+    SDL_LockAudioDevice(device_);
+    silent = quiet_ && !player_.running();
+    SDL_UnlockAudioDevice(device_);
+    if (!silent) {
+        silentSince_.reset();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!silentSince_) {
+        silentSince_ = now;
+    } else if (now - *silentSince_ >= kSilenceBeforeClosing) {
+        closeDevice();
+    }
 }
 
 void SdlAudio::stopPlayer()
@@ -185,9 +303,6 @@ void SdlAudio::stopPlayer()
 
 void SdlAudio::driveWithoutDevice()
 {
-    if (device_ != 0) {
-        return;
-    }
     const auto elapsed = std::chrono::steady_clock::now() - driveStart_;
     const auto due =
         std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() * kSampleRate_hz / 1'000'000;

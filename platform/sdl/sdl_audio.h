@@ -1,6 +1,9 @@
 // The speaker in the window: an SDL audio device whose callback renders the music player's tone
 // and ticks the player. Without a device (or with SDL's dummy driver, which sounds nothing) the
-// game thread ticks the player itself by elapsed real time, so music still takes as long.
+// game thread ticks the player itself by elapsed real time, so music still takes as long. The
+// device is open only while the speaker sounds: once it has been silent for a while it is closed
+// (its thread would otherwise wake for every buffer of silence), and the player's next start opens
+// it again.
 #pragma once
 
 #include "music_player.h"
@@ -12,7 +15,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace pwisp {
@@ -26,7 +32,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Runs action while the callback cannot tick the player.
+    // Runs action while the callback cannot tick the player; opens the device when the action
+    // set an idle player going.
     void withTickHeldOff(const std::function<void()>& action);
     // Stops the player with the tick held off and silences the tone at once.
     void stopPlayer();
@@ -34,17 +41,28 @@ public:
     void setMuted(bool muted) { muted_.store(muted); }
     bool muted() const { return muted_.load(); }
 
-    // Without a device, ticks the player for the real time gone by since the last call;
-    // otherwise does nothing. Nothing is heard then, so the ticks only need to be up to date
-    // when the game looks at the player: the game thread calls it whenever it pumps events.
-    void driveWithoutDevice();
+    // Called by the game thread whenever it pumps events. Without a device, ticks the player for
+    // the real time gone by since the last call (nothing is heard, so the ticks only need to be
+    // up to date when the game looks at the player). With one, closes it once it has been silent
+    // for a while.
+    void attend();
+    // Something will need attend() soon: the device is open (to close it when it falls
+    // silent) or the game thread keeps a playing player's time. A wait may sleep longer otherwise.
+    bool needsAttention() const { return device_ != 0 || (drivenByGameThread_ && player_.running()); }
 
 private:
     static void callback(void* userdata, Uint8* stream, int length_bytes);
     // One buffer of sound: rendered while the player plays or a tone dies away, else zeros.
     void fill(std::span<std::int16_t> out);
     bool openDevice(int bufferFrames);
+    // Pauses the device (no callback runs after that) and leaves its closing, which waits for
+    // the device's thread and on some drivers for the sound to drain, to a thread of its own.
+    void closeDevice();
+    // Waits for a close in progress: SDL's audio calls are made by one thread at a time.
+    void finishClosing();
+    static void reportSilence(const std::string& problem);
     void driveFromGameThread();
+    void driveWithoutDevice();
 
     MusicPlayer& player_;
     AudioCallbackTimes* times_ = nullptr;
@@ -52,6 +70,11 @@ private:
     bool quiet_ = false; // the audio thread's own: the speaker has fallen silent and stays so
     std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
+    // The game thread's: no device could be had at all, so it ticks the player itself.
+    bool drivenByGameThread_ = false;
+    // When the game thread first found the open device silent, in this stretch of silence.
+    std::optional<std::chrono::steady_clock::time_point> silentSince_;
+    std::thread closing_;
 
     // Driving from the game thread: samples rendered so far against the real time gone by.
     std::chrono::steady_clock::time_point driveStart_{};

@@ -17,14 +17,23 @@ namespace {
 
 constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 
-// An empty poll waits up to about one display frame for an event: a key or any other event
-// wakes it at once (SDL waits on the X connection itself), so an idle key loop wakes some 60
-// times a second instead of spinning, and a key is not held back at all.
+// A key wait sleeps on the display connection: a key, a close or any other event from the
+// display wakes it at once, and so do SIGINT and SIGTERM, so a key is not held back at all and
+// an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
+// the game thread (kEmptyPollWait_ms in the game's key loop, kLongestWait_ms in waitKey: to close
+// the audio device once silent, or to keep the music's time without one), for a script's next
+// step, and once in kQuietWait_ms as a safety net.
 constexpr int kEmptyPollWait_ms = 50;
-// Longest sleep of any wait; closing the window wakes it at once anyway, and a signal is noticed
-// at the next wake-up.
 constexpr int kLongestWait_ms = 100;
+constexpr int kQuietWait_ms = 1000;
 constexpr int kScriptWait_ms = 10;
+
+// A clock wait sleeps at most this far ahead before it looks again (its end is found by trying
+// the hundredths one by one).
+constexpr long long kClockWaitSearch_centiseconds = 200;
+constexpr long long kDay_centiseconds = 8'640'000;
+// Wakes this far into the hundredth it sleeps to, so that the reading is surely in it.
+constexpr auto kPastTheHundredth = std::chrono::microseconds(20);
 
 struct ClockReading {
     long long centiseconds = 0; // since local midnight
@@ -54,6 +63,12 @@ ClockReading readClock(LocalSecond& last)
     reading.centiseconds = last.secondOfDay * 100 + hundredth;
     reading.toNextHundredth = microseconds{10'000 - fraction.count() % 10'000};
     return reading;
+}
+
+// The wait's own test of a reading, on the reading as the game gets it.
+bool passesClockWait(long long centiseconds, float start, float seconds)
+{
+    return clockWaitIsOver(static_cast<float>(centiseconds) / 100.0F, start, seconds);
 }
 
 WindowSettings windowSettings(const FrontEndOptions& options)
@@ -152,7 +167,7 @@ void SdlServices::pumpEvents()
             break;
         }
     }
-    audio_.driveWithoutDevice();
+    audio_.attend();
 }
 
 void SdlServices::stepScript(ScriptPoint point)
@@ -188,7 +203,21 @@ void SdlServices::present()
 void SdlServices::idle(int timeout_ms)
 {
     // Events stay queued for the next pump; only the waiting matters here.
-    SDL_WaitEventTimeout(nullptr, std::max(1, timeout_ms));
+    displayWait_.wait(timeout_ms);
+}
+
+int SdlServices::keyWaitSleep_ms(int busy_ms) const
+{
+    int sleep_ms = audio_.needsAttention() ? busy_ms : kQuietWait_ms;
+    if (script_) {
+        if (const auto until_s = script_->waitingUntil_s()) {
+            const double left_ms = (*until_s - runTime_s()) * 1000.0;
+            sleep_ms = static_cast<int>(std::clamp(std::ceil(left_ms), 1.0, static_cast<double>(sleep_ms)));
+        } else {
+            sleep_ms = std::min(sleep_ms, kScriptWait_ms);
+        }
+    }
+    return sleep_ms;
 }
 
 std::string SdlServices::pollKey()
@@ -200,7 +229,7 @@ std::string SdlServices::pollKey()
     }
     // The game's key loop polls without pause; sleeping here a little at a time keeps it off
     // the CPU, and the key that ends the sleep is read in this same call.
-    idle(kEmptyPollWait_ms);
+    idle(keyWaitSleep_ms(kEmptyPollWait_ms));
     attend(ScriptPoint::keyPoll);
     return keyboard().pollKey();
 }
@@ -212,14 +241,7 @@ std::string SdlServices::waitKey()
         if (!keyboard().empty()) {
             return keyboard().readCharacter();
         }
-        int timeout_ms = script_ ? kScriptWait_ms : kLongestWait_ms;
-        if (script_) {
-            if (const auto until_s = script_->waitingUntil_s()) {
-                const double left_ms = (*until_s - runTime_s()) * 1000.0;
-                timeout_ms = static_cast<int>(std::clamp(std::ceil(left_ms), 1.0, double{kLongestWait_ms}));
-            }
-        }
-        idle(timeout_ms);
+        idle(keyWaitSleep_ms(kLongestWait_ms));
     }
 }
 
@@ -236,16 +258,63 @@ float SdlServices::secondsSinceMidnight()
         stepScript(ScriptPoint::clockReading);
         present();
         const ClockReading reading = readClock(localSecond_);
-        if (reading.centiseconds != lastCentiseconds_) {
+        // A new hundredth comes back at once, and so does the first reading of one already
+        // given: a wait's first reading follows other work (the last wait, a frame drawn) and
+        // on the PC still reads the hundredth the last wait ended in. Holding that reading back
+        // to the next hundredth would make every wait a hundredth long.
+        const bool seen = reading.centiseconds == lastCentiseconds_;
+        if (!seen || !readAgain_) {
+            readAgain_ = seen;
             lastCentiseconds_ = reading.centiseconds;
+            if (clockWait_ && passesClockWait(reading.centiseconds, clockWait_->start, clockWait_->seconds)) {
+                clockWait_.reset();
+            }
             // Below 2^24, so the hundredths are exact before the division.
             return static_cast<float>(reading.centiseconds) / 100.0F;
         }
-        // The game spins on the clock until the hundredth changes: sleep until it does. A plain
-        // sleep, not a wait for events: the next reading pumps them anyway, a hundredth later,
-        // and each pump costs a round of reads on the display connection.
+        if (clockWait_) {
+            // The game reads until a reading passes its mark and does nothing else meanwhile:
+            // every reading before that one would only be read and let go, so sleep straight to
+            // it. The display connection and the ending signals still wake the sleep at once.
+            sleepToClockWaitEnd(reading.centiseconds, reading.toNextHundredth);
+            lastClockPump_ = {};
+            continue;
+        }
+        // Read again: the game spins on a value it has seen, which it would read until the
+        // hundredth changes, so sleep until it does. A plain sleep, not a wait for events: the
+        // next reading pumps them anyway, a hundredth later, and each pump costs a round of
+        // reads on the display connection.
         std::this_thread::sleep_for(reading.toNextHundredth);
     }
+}
+
+void SdlServices::expectClockPast(float start, float seconds)
+{
+    clockWait_ = ClockWait{start, seconds};
+}
+
+void SdlServices::sleepToClockWaitEnd(long long centiseconds, std::chrono::microseconds toNextHundredth)
+{
+    long long ahead = 1;
+    while (ahead < kClockWaitSearch_centiseconds &&
+           !passesClockWait((centiseconds + ahead) % kDay_centiseconds, clockWait_->start, clockWait_->seconds)) {
+        ++ahead;
+    }
+    auto sleep = std::chrono::duration_cast<std::chrono::microseconds>(
+        toNextHundredth + std::chrono::milliseconds(10) * (ahead - 1) + kPastTheHundredth);
+    if (!displayWait_.wakesOnSignals()) {
+        // SDL's own wait sleeps through a signal: look at the events as often as the spin does.
+        sleep = std::min<std::chrono::microseconds>(sleep, kClockSpinPumpInterval);
+    }
+    // At a clock reading a script moves on only when its wait is over (keys it typed wait for
+    // the game to ask for them).
+    if (script_) {
+        if (const auto until_s = script_->waitingUntil_s()) {
+            const auto left = std::chrono::microseconds(static_cast<long long>((*until_s - runTime_s()) * 1e6));
+            sleep = std::clamp(left, std::chrono::microseconds{1}, sleep);
+        }
+    }
+    displayWait_.wait(sleep);
 }
 
 double SdlServices::peekSecondsSinceMidnight() const

@@ -253,9 +253,11 @@ void SdlWindow::redrawAll(const Machine& machine, SDL_Surface* surface)
     shownPalette_ = machine.palette();
     xrgbOfIndex_ = argbTable(shownPalette_);
     shownXrgb_.resize(static_cast<std::size_t>(frame.width()) * static_cast<std::size_t>(frame.height()));
-    for (int row = 0; row < frame.height(); ++row) {
-        convertRow(frame, row);
-    }
+    forRowsShared(crew_, frame.height(), [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            convertRow(frame, row);
+        }
+    });
 
     const PictureFit fit = fitPicture(surface->w, surface->h, frame.width(), frame.height(), fourByThree_, scaling_);
     if (fit != fit_ || maps_.across.output_px() != fit.rect.width_px || maps_.down.output_px() != fit.rect.height_px ||
@@ -279,7 +281,7 @@ void SdlWindow::redrawAll(const Machine& machine, SDL_Surface* surface)
             const SDL_Rect area{r.x_px, r.y_px, r.width_px, r.height_px};
             SDL_FillRect(surface, &area, black);
         }
-        drawBlock(surface, 0, fit_.rect.height_px, 0, fit_.rect.width_px);
+        drawBlock(surface, 0, fit_.rect.height_px, 0, fit_.rect.width_px, true);
     }
     SDL_UpdateWindowSurface(window_);
 }
@@ -330,7 +332,7 @@ void SdlWindow::convertRow(const FrameBuffer& frame, int row)
     convertPixels(frame.row(row), xrgbOfIndex_, shownXrgb_.data() + static_cast<std::size_t>(row) * width, width);
 }
 
-void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd)
+void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd, bool shared)
 {
     if (rowEnd <= rowBegin || columnEnd <= columnBegin || shownFrame_.width() <= 0) {
         return;
@@ -341,8 +343,13 @@ void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int co
                static_cast<std::ptrdiff_t>(fit_.rect.x_px + columnBegin) * format.BytesPerPixel;
     if (isXrgb8888(format)) {
         // The usual surface: scaled straight into it.
-        scaleBlock(shownXrgb_.data(), shownFrame_.width(), maps_, rowBegin, rowEnd, columnBegin, columnEnd, at,
-                   surface->pitch, scratch_);
+        if (shared) {
+            scaleBlockShared(crew_, crewScratch_, shownXrgb_.data(), shownFrame_.width(), maps_, rowBegin, rowEnd,
+                             columnBegin, columnEnd, at, surface->pitch);
+        } else {
+            scaleBlock(shownXrgb_.data(), shownFrame_.width(), maps_, rowBegin, rowEnd, columnBegin, columnEnd, at,
+                       surface->pitch, scratch_);
+        }
         return;
     }
     const int width_px = columnEnd - columnBegin;

@@ -5,6 +5,7 @@
 #include "front_end_options.h"
 #include "machine.h"
 #include "picture_fit.h"
+#include "scaler_crew.h"
 #include "software_scaler.h"
 
 #include <SDL_rect.h>
@@ -58,6 +59,7 @@ public:
     void showMuted(bool muted);
 
     const PresentCounts& counts() const { return counts_; }
+    SDL_Window* sdlWindow() const { return window_; }
     // How the picture reaches the screen ("window-surface") and the output size in pixels now.
     const char* rendererName() const;
     void outputSize(int& width_px, int& height_px) const;
@@ -76,8 +78,9 @@ private:
     // Copies the rows that differ from the shown picture and converts them; empty when none.
     std::vector<ChangedBlock> takeChangedRows(const FrameBuffer& frame);
     void convertRow(const FrameBuffer& frame, int row);
-    // Scales output rows and columns of the picture rectangle into the surface.
-    void drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd);
+    // Scales output rows and columns of the picture rectangle into the surface; shared (a
+    // whole redraw) hands large blocks of an XRGB surface to the crew.
+    void drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int columnBegin, int columnEnd, bool shared = false);
 
     SDL_Window* window_ = nullptr;
     bool fourByThree_ = true;
@@ -106,6 +109,9 @@ private:
     int mapsWidth_px_ = 0;
     int mapsHeight_px_ = 0;
     ScaleScratch scratch_;
+    // Whole redraws are shared out among a few helper threads, each with its own working rows.
+    ScalerCrew crew_;
+    std::vector<ScaleScratch> crewScratch_;
     // Scaled pixels waiting to be converted to a surface that is not 32-bit XRGB.
     std::vector<std::uint32_t> staging_;
     std::vector<SDL_Rect> rects_;

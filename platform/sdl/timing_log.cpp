@@ -2,6 +2,7 @@
 // the audio callback at the end.
 #include "timing_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +36,23 @@ void AudioCallbackTimes::record(std::int64_t start_ns, std::int64_t end_ns, std:
     }
 }
 
+void AudioCallbackTimes::recordFirstSound(std::int64_t callback_ns, std::size_t offset_samples, int sampleRate_hz)
+{
+    const std::int64_t asked_ns = startAsked_ns.exchange(-1, std::memory_order_relaxed);
+    if (asked_ns < 0) {
+        return;
+    }
+    const std::int64_t sound_ns =
+        callback_ns + static_cast<std::int64_t>(offset_samples) * 1'000'000'000 / sampleRate_hz;
+    const auto delay_ns = static_cast<std::uint64_t>(std::max<std::int64_t>(0, sound_ns - asked_ns));
+    const std::uint64_t index = starts.fetch_add(1, std::memory_order_relaxed);
+    if (index < startDelays_us.size()) {
+        startDelays_us[index].store(static_cast<std::uint32_t>(delay_ns / 1000), std::memory_order_relaxed);
+    }
+    startDelayTotal_ns.fetch_add(delay_ns, std::memory_order_relaxed);
+    raiseTo(startDelayLongest_ns, delay_ns);
+}
+
 std::unique_ptr<TimingLog> TimingLog::fromEnvironment()
 {
     const char* path = std::getenv("PWISP_TIMING_LOG");
@@ -60,6 +78,14 @@ TimingLog::~TimingLog()
          << " longest_us " << us(audio_.longest_ns.load()) << " buffer_us " << us(audio_.budget_ns.load())
          << " over_budget " << audio_.overBudget.load() << " longest_gap_us " << us(audio_.longestGap_ns.load())
          << " closed " << (audio_.closed.load() ? "yes" : "no") << '\n';
+    const std::uint64_t starts = audio_.starts.load();
+    out_ << "audio opens " << audio_.opens.load() << " silent_closes " << audio_.silentCloses.load() << " starts "
+         << starts << " start_delay_mean_us " << (starts > 0 ? us(audio_.startDelayTotal_ns.load()) / starts : 0)
+         << " start_delay_longest_us " << us(audio_.startDelayLongest_ns.load()) << " start_delays_us";
+    for (std::size_t index = 0; index < audio_.startDelays_us.size() && index < starts; ++index) {
+        out_ << ' ' << audio_.startDelays_us[index].load();
+    }
+    out_ << '\n';
     out_ << "presents new " << presentsNew_ << " same " << presentsSame_ << '\n';
 }
 

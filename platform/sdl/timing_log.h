@@ -3,8 +3,10 @@
 // Made only when PWISP_TIMING_LOG names a file; scripts/measure-latency.sh reads it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -25,8 +27,22 @@ struct AudioCallbackTimes {
     std::atomic<std::int64_t> lastStart_ns{-1};
     // Set once the audio device is closed (or, without one, the game thread stopped driving).
     std::atomic<bool> closed{false};
+    // How often the device was opened and closed again while the speaker was silent.
+    std::atomic<std::uint64_t> opens{0};
+    std::atomic<std::uint64_t> silentCloses{0};
+    // From the game thread setting an idle player going to the first sound it makes: when the
+    // callback that renders that sample began, plus the sample's place in its buffer.
+    std::atomic<std::int64_t> startAsked_ns{-1};
+    std::atomic<std::uint64_t> starts{0};
+    std::atomic<std::uint64_t> startDelayTotal_ns{0};
+    std::atomic<std::uint64_t> startDelayLongest_ns{0};
+    // The first few delays one by one, in microseconds.
+    std::array<std::atomic<std::uint32_t>, 16> startDelays_us{};
 
     void record(std::int64_t start_ns, std::int64_t end_ns, std::uint64_t bufferDuration_ns);
+    // The callback that began at callback_ns rendered the first sound since startAsked_ns at
+    // sample offset_samples of its buffer.
+    void recordFirstSound(std::int64_t callback_ns, std::size_t offset_samples, int sampleRate_hz);
 };
 
 class TimingLog {

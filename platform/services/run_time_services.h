@@ -51,6 +51,14 @@ public:
     virtual std::string commandTail() = 0;
 
     virtual float secondsSinceMidnight() = 0;
+    // Says what the readings that follow are for: the caller reads the clock, doing nothing
+    // else between readings, until clockWaitIsOver(reading, start, seconds). A front end that
+    // sleeps between readings may sleep straight to that one; the readings are the same.
+    virtual void expectClockPast(float start, float seconds)
+    {
+        (void)start;
+        (void)seconds;
+    }
     virtual void seedRandom(float seed) = 0;
     virtual float nextRandom() = 0;
 
@@ -60,5 +68,19 @@ public:
     // their defaults, music stopped and its settings restored. The display mode stays.
     virtual void resetProgramState() = 0;
 };
+
+// The test a clock wait makes of each reading, shared by waitSeconds and by the front ends that
+// sleep to the reading that passes it. Past midnight the clock starts again at 0: a reading below
+// the start is taken as a day later, or the wait would not end for a whole day (a mend, see
+// docs/fidelity.md). The end is summed in float at every reading, not once in double: on a clock
+// in hundredths that rounding is what makes a 0.1 s wait last 0.11 s, and the title's pace
+// depends on it.
+inline bool clockWaitIsOver(float reading, float start, float seconds)
+{
+    constexpr float kSecondsPerDay = 86400.0F;
+    const float now = reading < start ? reading + kSecondsPerDay : reading;
+    const float end = start + seconds;
+    return now > end;
+}
 
 } // namespace pwisp

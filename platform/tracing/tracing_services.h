@@ -31,6 +31,8 @@ public:
     std::string waitKey() override;
     std::string commandTail() override;
     float secondsSinceMidnight() override;
+    // Passed on without a line: it is no call of the machine's, only word of the readings to come.
+    void expectClockPast(float start, float seconds) override { inner_.expectClockPast(start, seconds); }
     void seedRandom(float seed) override;
     float nextRandom() override;
     void playMusic(std::string_view musicString) override;

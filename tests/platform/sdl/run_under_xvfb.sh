@@ -4,8 +4,9 @@
 # expected size and colours is there; then checks that closing the window, SIGINT and SIGTERM
 # end every kind of wait within 200 ms with the audio device closed, that without a sound card
 # the music keeps its time, that a script can quit, and, when xdotool is at hand, that keys
-# reach the game translated.
-#   run_under_xvfb.sh WINDOW_SMOKE WORK_DIR [CLOSE_WINDOW]
+# reach the game translated; and, given the program itself, that the title and the end message
+# keep the clock's pace.
+#   run_under_xvfb.sh WINDOW_SMOKE WORK_DIR [CLOSE_WINDOW [PWISP]]
 # Exit status 0 passed, 1 failed, 77 skipped (no Xvfb).
 set -u
 
@@ -13,6 +14,8 @@ smoke=$1
 work=$2
 # A program that asks a window to close as a window manager would, or "none".
 close_window=${3:-none}
+# The game, for the clock's pace in the title and the end message, or "none".
+pwisp=${4:-none}
 
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "SKIP: Xvfb is not installed"
@@ -215,8 +218,10 @@ for hold in key clock echo music beep; do
             kill -9 "$pid" 2>/dev/null
             continue
         fi
-        # Well inside the wait (the tune is queued, the beep is waiting for it).
-        sleep 0.3
+        # Well inside the wait (the tune is queued, the beep is waiting for it), and long
+        # enough after the start that no audio device is open in the silent holds: a key wait
+        # then sleeps on the display connection alone, and a signal must still wake it.
+        sleep 1
         # A wait that never ends fails here instead of holding the test up.
         (sleep 5; kill -9 "$pid" 2>/dev/null) &
         watchdog=$!
@@ -239,6 +244,9 @@ for hold in key clock echo music beep; do
             fail "$name: ended $took_ms ms after the request, more than 200 ms"
         elif ! grep -q ' closed yes$' "$work/$name.log"; then
             fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+        elif [ "$hold" != music ] && [ "$hold" != beep ] &&
+            ! awk '$1 == "audio" && $2 == "opens" { found = 1; if ($3 != $5) exit 1 } END { exit !found }' "$work/$name.log"; then
+            fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
         else
             echo "$name: ended in $took_ms ms, audio closed"
         fi
@@ -314,6 +322,56 @@ expected
 $expected"
 else
     echo "note: xdotool not installed; key delivery not checked"
+fi
+
+# --- the clock's pace: title frames and end-message steps as far apart as headless -----------
+# A wait ends at the first reading past its first reading + 0.1 (0.2 for each step of the
+# four-colour end message), in single precision on a clock in hundredths: 0.11 s (0.21 s), or
+# 0.10 s (0.20 s) where the sum rounds down, as it does for many times between 00:00 and 09:00.
+# A reading that does not follow another one returns the hundredth it was made in; holding it
+# back to the next hundredth would stretch every wait to 0.12 s (0.22 s).
+if [ "$pwisp" != none ]; then
+    {
+        echo "key space"
+        echo "key space"
+        column=1
+        while [ $column -le 10 ]; do
+            echo "key 1 up 1 up 1 up 1 enter"
+            column=$((column + 1))
+        done
+        echo "key n"
+    } >"$work/pace.txt"
+    "$pwisp" --script "$work/pace.txt" --trace "$work/pace.trace" cga >"$work/pace.out" 2>&1
+    status=$?
+    if [ "$status" != 0 ]; then
+        fail "pace: exit status $status"
+        cat "$work/pace.out"
+    else
+        pace=$(awk '
+            function median(list, n,    i, j, v) {
+                for (i = 2; i <= n; ++i) { v = list[i]; for (j = i - 1; j >= 1 && list[j] > v; --j) list[j + 1] = list[j]; list[j + 1] = v }
+                return list[int((n + 1) / 2)]
+            }
+            /printText " PIGMENTO"/ { if (title != "") titleGap[++titles] = $1 - title; title = $1 }
+            /printText " SORRY YOU LOSE!"/ { if (step != "") stepGap[++steps] = $1 - step; step = $1 }
+            $2 == "secondsSinceMidnight" {
+                if (!spinning) { ++first; if ($4 - $1 < 0.005 && $1 - $4 < 0.005) ++atOnce }
+                spinning = 1
+                next
+            }
+            { spinning = 0 }
+            END { printf "%d %.2f %d %.2f %d %d\n", titles, median(titleGap, titles), steps, median(stepGap, steps), first, atOnce }
+        ' "$work/pace.trace")
+        set -- $pace
+        echo "pace: title gaps $1 median $2 s, end-message steps $3 median $4 s, first readings $6 of $5 in their own hundredth"
+        [ "$1" = 24 ] && awk -v m="$2" 'BEGIN { exit !(m >= 0.095 && m <= 0.115) }' ||
+            fail "pace: $1 title gaps, median $2 s (0.10-0.11 s)"
+        [ "$3" = 22 ] && awk -v m="$4" 'BEGIN { exit !(m >= 0.195 && m <= 0.215) }' ||
+            fail "pace: $3 end-message steps, median $4 s (0.20-0.21 s)"
+        # A reading may straddle a change of the hundredth now and then; a held-back reading
+        # never is in its own.
+        [ $(($6 * 10)) -ge $(($5 * 9)) ] || fail "pace: only $6 of $5 first readings returned at once"
+    fi
 fi
 
 if [ $failures -ne 0 ]; then

@@ -1,0 +1,28 @@
+// Sleeping until the display has something for the window: used by the window front end's key
+// waits, so that waiting for a key costs no wake-ups at all.
+#pragma once
+
+#include <SDL_video.h>
+#include <chrono>
+
+namespace pwisp {
+
+class DisplayWait {
+public:
+    // Finds the window's connection to its display; where it cannot (a display other than X11),
+    // wait() falls back to SDL's own wait.
+    explicit DisplayWait(SDL_Window* window);
+
+    // Gives the CPU away until the display connection has something to read, SIGINT or SIGTERM
+    // arrives, an SDL event is waiting, or the timeout passes; whatever ended it is left for
+    // the next pump of events.
+    void wait(std::chrono::microseconds timeout) const;
+    void wait(int timeout_ms) const { wait(std::chrono::milliseconds(timeout_ms)); }
+    // A signal ends the wait at once; else (SDL's own wait) only its timeout does.
+    bool wakesOnSignals() const { return connection_fd_ >= 0; }
+
+private:
+    int connection_fd_ = -1;
+};
+
+} // namespace pwisp
