@@ -100,7 +100,7 @@ SdlServices::SdlServices(const FrontEndOptions& options)
         int width_px = 0;
         int height_px = 0;
         window_.outputSize(width_px, height_px);
-        timing_->renderer(window_.rendererName(), width_px, height_px);
+        timing_->renderer(width_px, height_px);
     }
 }
 

@@ -362,11 +362,6 @@ void SdlWindow::drawBlock(SDL_Surface* surface, int rowBegin, int rowEnd, int co
                       at, surface->pitch);
 }
 
-const char* SdlWindow::rendererName() const
-{
-    return "window-surface";
-}
-
 void SdlWindow::outputSize(int& width_px, int& height_px) const
 {
     // The surface is in real pixels, which on a HiDPI screen may exceed the window's size.

@@ -61,7 +61,6 @@ public:
     const PresentCounts& counts() const { return counts_; }
     SDL_Window* sdlWindow() const { return window_; }
     // How the picture reaches the screen ("window-surface") and the output size in pixels now.
-    const char* rendererName() const;
     void outputSize(int& width_px, int& height_px) const;
 
 private:

@@ -107,10 +107,9 @@ std::int64_t TimingLog::sinceStart_us() const
     return (now_ns() - start_ns_) / 1000;
 }
 
-void TimingLog::renderer(const char* name, int outputWidth_px, int outputHeight_px)
+void TimingLog::renderer(int outputWidth_px, int outputHeight_px)
 {
-    out_ << "renderer " << (name != nullptr ? name : "unknown") << ' ' << outputWidth_px << 'x' << outputHeight_px
-         << '\n';
+    out_ << "renderer window-surface " << outputWidth_px << 'x' << outputHeight_px << '\n';
 }
 
 void TimingLog::keyEvent(int scancode)

@@ -57,8 +57,9 @@ public:
     TimingLog& operator=(const TimingLog&) = delete;
 
     bool good() const { return static_cast<bool>(out_); }
-    // How the picture reaches the screen, and the window's output size ("renderer <name> WxH").
-    void renderer(const char* name, int outputWidth_px, int outputHeight_px);
+    // The window's output size ("renderer window-surface WxH": the picture always goes through
+    // the window's own surface).
+    void renderer(int outputWidth_px, int outputHeight_px);
     // A key press came out of SDL's queue ("key <us> <sdl scancode>").
     void keyEvent(int scancode);
     // A frame went to the screen with a new picture or the same one, the whole window or only
