@@ -160,7 +160,6 @@ bool SdlAudio::openDevice(int bufferFrames)
     quiet_ = false;
     silentSince_.reset();
     if (times_ != nullptr) {
-        times_->opens.fetch_add(1);
         times_->lastStart_ns.store(-1);
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -246,6 +245,9 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
             if (!opened) {
                 problem = SDL_GetError();
             }
+        }
+        if (opened && times_ != nullptr) {
+            times_->opens.fetch_add(1);
         }
         if (!opened) {
             // The device went away since (unplugged): the game thread keeps the music's time.

@@ -27,7 +27,8 @@ struct AudioCallbackTimes {
     std::atomic<std::int64_t> lastStart_ns{-1};
     // Set once the audio device is closed (or, without one, the game thread stopped driving).
     std::atomic<bool> closed{false};
-    // How often the device was opened and closed again while the speaker was silent.
+    // How often a sound opened the device (the probe at start-up not counted), and how often
+    // it was closed again once silent.
     std::atomic<std::uint64_t> opens{0};
     std::atomic<std::uint64_t> silentCloses{0};
     // From the game thread setting an idle player going to the first sound it makes: when the

@@ -245,7 +245,7 @@ for hold in key clock echo music beep; do
         elif ! grep -q ' closed yes$' "$work/$name.log"; then
             fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
         elif [ "$hold" != music ] && [ "$hold" != beep ] &&
-            ! awk '$1 == "audio" && $2 == "opens" { found = 1; if ($3 != $5) exit 1 } END { exit !found }' "$work/$name.log"; then
+            ! awk '$1 == "audio" && $2 == "opens" { found = 1; open = $3 != $5 } END { exit !found || open }' "$work/$name.log"; then
             fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
         else
             echo "$name: ended in $took_ms ms, audio closed"
