@@ -22,7 +22,7 @@
     waitingForKey: false,
     firstPicture_ms: null, // since navigation started
     presents: 0,
-    presentTimes_ms: [], // of the first presents, for the pace of the title animation
+    presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
   };
   window.pwispStatus = status;
 
@@ -159,7 +159,7 @@
       const bytes = new Uint8ClampedArray(heap.buffer, address + firstRow * width * 4, rowCount * width * 4);
       context.putImageData(new ImageData(bytes, width, rowCount), 0, firstRow);
       status.presents += 1;
-      if (status.presentTimes_ms.length < 200) {
+      if (status.inputWaits === 0 && status.presentTimes_ms.length < 200) {
         status.presentTimes_ms.push(performance.now());
       }
       if (status.firstPicture_ms === null) {

@@ -268,15 +268,17 @@ async function playProfile(browser, site, opts, profile) {
   if (status.state !== 'ended' || status.exitStatus !== 0) {
     failures.push(`${profile.name}: the page says ${status.state} (${status.exitStatus}) after the last key`);
   }
-  // The title animation's pace: a frame every 0.11 s (a 0.1 s wait on a clock in hundredths), as
-  // in the window and headless; a clock that held a wait's first reading back would make it 0.12.
-  const times = status.presentTimes_ms.slice(0, 24);
-  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
-  const medianGap_ms = gaps[Math.floor(gaps.length / 2)];
-  if (!(medianGap_ms >= 105 && medianGap_ms <= 117)) {
-    failures.push(`${profile.name}: title frames ${medianGap_ms.toFixed(1)} ms apart (median), expected 110`);
+  // The title animation's pace: a frame every 0.11 s at this time of day (a 0.1 s wait on a clock
+  // in hundredths), as in the window and headless; a clock that held a wait's first reading back
+  // would make it 0.12. Timed from the second present (the first is the page before the
+  // animation) to the last before the first key wait, so a late timer moves only the ends.
+  const times = status.presentTimes_ms;
+  const frames = times.length - 2;
+  const meanGap_ms = frames > 0 ? (times[times.length - 1] - times[1]) / frames : NaN;
+  if (!(frames >= 10 && meanGap_ms >= 107 && meanGap_ms <= 114)) {
+    failures.push(`${profile.name}: ${frames} title frames ${meanGap_ms.toFixed(1)} ms apart, expected 110`);
   } else {
-    console.log(`  ${profile.name}: title frames ${medianGap_ms.toFixed(1)} ms apart (median of ${gaps.length})`);
+    console.log(`  ${profile.name}: ${frames} title frames ${meanGap_ms.toFixed(1)} ms apart`);
   }
   const notice = await page.$eval('#notice', (element) => (element.hidden ? '' : element.textContent));
   if (!notice.includes('The program has ended.') || !notice.includes('New start')) {
