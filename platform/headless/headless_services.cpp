@@ -72,7 +72,7 @@ float HeadlessServices::secondsSinceMidnight()
 {
     stepScript(ScriptPoint::clockReading);
     // The reading shows the time the call began; the reading itself takes the millisecond.
-    const auto seconds = static_cast<float>(static_cast<double>(timeOfDay_centiseconds()) / 100.0);
+    const float seconds = clockSeconds(timeOfDay_centiseconds());
     advance(kMillisecond_samples);
     return seconds;
 }

@@ -40,6 +40,40 @@ std::string MachineServices::normaliseCommandTail(std::string_view words)
     return tail;
 }
 
+float MachineServices::clockSeconds(long long centiseconds)
+{
+    return static_cast<float>(static_cast<double>(centiseconds) / 100.0);
+}
+
+bool MachineServices::clockReadingGoesOut(long long centiseconds)
+{
+    const bool seen = centiseconds == lastCentiseconds_;
+    if (seen && readAgain_) {
+        return false;
+    }
+    readAgain_ = seen;
+    lastCentiseconds_ = centiseconds;
+    if (clockWait_ && clockWaitIsOver(clockSeconds(centiseconds), clockWait_->start, clockWait_->seconds)) {
+        clockWait_.reset();
+    }
+    return true;
+}
+
+std::optional<long long> MachineServices::hundredthsToClockWaitEnd(long long centiseconds) const
+{
+    constexpr long long kSearch_centiseconds = 200;
+    constexpr long long kDay_centiseconds = 8'640'000;
+    if (!clockWait_) {
+        return std::nullopt;
+    }
+    long long ahead = 1;
+    while (ahead < kSearch_centiseconds && !clockWaitIsOver(clockSeconds((centiseconds + ahead) % kDay_centiseconds),
+                                                            clockWait_->start, clockWait_->seconds)) {
+        ++ahead;
+    }
+    return ahead;
+}
+
 bool MachineServices::playerRunning()
 {
     bool running = false;

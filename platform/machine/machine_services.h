@@ -11,6 +11,7 @@
 #include "run_time_services.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pwisp {
@@ -44,6 +45,9 @@ public:
     void seedRandom(float seed) override { random_.seed(seed); }
     float nextRandom() override { return random_.next(); }
 
+    // Remembered for clockReadingGoesOut and hundredthsToClockWaitEnd.
+    void expectClockPast(float start, float seconds) override { clockWait_ = ClockWait{start, seconds}; }
+
     void playMusic(std::string_view musicString) override;
     void beep() override;
     void resetProgramState() override;
@@ -67,6 +71,21 @@ protected:
 
     MusicPlayer& player() { return player_; }
 
+    // For a front end whose clock is the time of day in hundredths and which sleeps while the
+    // game spins on it. The reading the game gets of a hundredth:
+    static float clockSeconds(long long centiseconds);
+    // Whether a reading of this hundredth goes back to the game now. A new hundredth does, and so
+    // does the first reading again of one already given: a wait's first reading follows other
+    // work (the last wait, a frame drawn) and on the PC still reads the hundredth the last wait
+    // ended in, so holding it back would make every wait a hundredth long. Only a reading again
+    // of a value the game has just read twice does not: the game is spinning, and the front end
+    // may sleep to the next hundredth.
+    bool clockReadingGoesOut(long long centiseconds);
+    // While the game spins in a clock wait it announced (expectClockPast), the hundredths from
+    // this one to the reading that ends the wait, at most a couple of seconds ahead; the readings
+    // between would only be read and let go, so the front end may sleep straight to it.
+    std::optional<long long> hundredthsToClockWaitEnd(long long centiseconds) const;
+
 private:
     bool playerRunning();
 
@@ -76,6 +95,13 @@ private:
     MusicPlayer player_;
     MusicState musicState_;
     std::string commandTail_;
+    std::optional<long long> lastCentiseconds_;
+    bool readAgain_ = false; // the last reading gave lastCentiseconds_ a second time
+    struct ClockWait {
+        float start = 0.0F;
+        float seconds = 0.0F;
+    };
+    std::optional<ClockWait> clockWait_;
 };
 
 } // namespace pwisp

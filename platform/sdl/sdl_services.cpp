@@ -28,10 +28,6 @@ constexpr int kLongestWait_ms = 100;
 constexpr int kQuietWait_ms = 1000;
 constexpr int kScriptWait_ms = 10;
 
-// A clock wait sleeps at most this far ahead before it looks again (its end is found by trying
-// the hundredths one by one).
-constexpr long long kClockWaitSearch_centiseconds = 200;
-constexpr long long kDay_centiseconds = 8'640'000;
 // Wakes this far into the hundredth it sleeps to, so that the reading is surely in it.
 constexpr auto kPastTheHundredth = std::chrono::microseconds(20);
 
@@ -63,12 +59,6 @@ ClockReading readClock(LocalSecond& last)
     reading.centiseconds = last.secondOfDay * 100 + hundredth;
     reading.toNextHundredth = microseconds{10'000 - fraction.count() % 10'000};
     return reading;
-}
-
-// The wait's own test of a reading, on the reading as the game gets it.
-bool passesClockWait(long long centiseconds, float start, float seconds)
-{
-    return clockWaitIsOver(static_cast<float>(centiseconds) / 100.0F, start, seconds);
 }
 
 WindowSettings windowSettings(const FrontEndOptions& options)
@@ -258,25 +248,12 @@ float SdlServices::secondsSinceMidnight()
         stepScript(ScriptPoint::clockReading);
         present();
         const ClockReading reading = readClock(localSecond_);
-        // A new hundredth comes back at once, and so does the first reading of one already
-        // given: a wait's first reading follows other work (the last wait, a frame drawn) and
-        // on the PC still reads the hundredth the last wait ended in. Holding that reading back
-        // to the next hundredth would make every wait a hundredth long.
-        const bool seen = reading.centiseconds == lastCentiseconds_;
-        if (!seen || !readAgain_) {
-            readAgain_ = seen;
-            lastCentiseconds_ = reading.centiseconds;
-            if (clockWait_ && passesClockWait(reading.centiseconds, clockWait_->start, clockWait_->seconds)) {
-                clockWait_.reset();
-            }
-            // Below 2^24, so the hundredths are exact before the division.
-            return static_cast<float>(reading.centiseconds) / 100.0F;
+        if (clockReadingGoesOut(reading.centiseconds)) {
+            return clockSeconds(reading.centiseconds);
         }
-        if (clockWait_) {
-            // The game reads until a reading passes its mark and does nothing else meanwhile:
-            // every reading before that one would only be read and let go, so sleep straight to
-            // it. The display connection and the ending signals still wake the sleep at once.
-            sleepToClockWaitEnd(reading.centiseconds, reading.toNextHundredth);
+        if (const std::optional<long long> ahead = hundredthsToClockWaitEnd(reading.centiseconds)) {
+            // The display connection and the ending signals still wake the sleep at once.
+            sleepToClockWaitEnd(*ahead, reading.toNextHundredth);
             lastClockPump_ = {};
             continue;
         }
@@ -288,18 +265,8 @@ float SdlServices::secondsSinceMidnight()
     }
 }
 
-void SdlServices::expectClockPast(float start, float seconds)
+void SdlServices::sleepToClockWaitEnd(long long ahead, std::chrono::microseconds toNextHundredth)
 {
-    clockWait_ = ClockWait{start, seconds};
-}
-
-void SdlServices::sleepToClockWaitEnd(long long centiseconds, std::chrono::microseconds toNextHundredth)
-{
-    long long ahead = 1;
-    while (ahead < kClockWaitSearch_centiseconds &&
-           !passesClockWait((centiseconds + ahead) % kDay_centiseconds, clockWait_->start, clockWait_->seconds)) {
-        ++ahead;
-    }
     auto sleep = std::chrono::duration_cast<std::chrono::microseconds>(
         toNextHundredth + std::chrono::milliseconds(10) * (ahead - 1) + kPastTheHundredth);
     if (!displayWait_.wakesOnSignals()) {

@@ -35,7 +35,6 @@ public:
     std::string pollKey() override;
     std::string waitKey() override;
     float secondsSinceMidnight() override;
-    void expectClockPast(float start, float seconds) override;
     double peekSecondsSinceMidnight() const override;
 
     bool muted() const { return audio_.muted(); }
@@ -62,9 +61,9 @@ private:
     void present();
     // Gives the CPU away until an event arrives, a signal ends the program, or timeout_ms pass.
     void idle(int timeout_ms);
-    // Sleeps from the reading centiseconds (toNextHundredth before it changes) to the first one
+    // Sleeps the given hundredths ahead (toNextHundredth to the first of them), to the reading
     // that ends the clock wait, or less when something else is due sooner.
-    void sleepToClockWaitEnd(long long centiseconds, std::chrono::microseconds toNextHundredth);
+    void sleepToClockWaitEnd(long long ahead, std::chrono::microseconds toNextHundredth);
     // How long a key wait may sleep: busy_ms while the sound needs looking after, until the
     // script's next step when a script runs, else only the safety net's long sleep.
     int keyWaitSleep_ms(int busy_ms) const;
@@ -78,15 +77,6 @@ private:
     SdlAudio audio_;
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
-    std::optional<long long> lastCentiseconds_;
-    // The last reading gave lastCentiseconds_ a second time: the next reading of it sleeps.
-    bool readAgain_ = false;
-    // What the readings are for while the game waits by the clock (until one passes).
-    struct ClockWait {
-        float start = 0.0F;
-        float seconds = 0.0F;
-    };
-    std::optional<ClockWait> clockWait_;
     LocalSecond localSecond_;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};

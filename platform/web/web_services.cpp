@@ -20,9 +20,6 @@ constexpr std::int64_t kMaxCatchUp_samples = kSampleRate_hz * 5;
 // A wait for the player to move on: a few of its ticks.
 constexpr double kPlayerWait_ms = 2.0;
 constexpr long long kDay_ms = 24LL * 60 * 60 * 1000;
-constexpr long long kDay_centiseconds = kDay_ms / 10;
-// A clock wait's end is looked for this far ahead; a longer wait sleeps that far and looks again.
-constexpr long long kClockWaitSearch_centiseconds = 6000;
 // Wake a little into the hundredth, never on its edge, so the reading there reads it.
 constexpr double kPastTheHundredth_ms = 0.2;
 
@@ -301,46 +298,17 @@ float WebServices::secondsSinceMidnight()
         attend();
         const long long ms = timeOfDay_ms();
         const long long centiseconds = ms / 10;
-        // A new hundredth comes back at once, and so does the first reading of one already
-        // given: a wait's first reading follows other work and on the PC still reads the
-        // hundredth the last wait ended in. Only a reading again of a value just read waits.
-        const bool seen = centiseconds == lastCentiseconds_;
-        if (!seen || !readAgain_) {
-            readAgain_ = seen;
-            lastCentiseconds_ = centiseconds;
-            const float reading = readingOf(centiseconds);
-            if (clockWait_ && clockWaitIsOver(reading, clockWait_->start, clockWait_->seconds)) {
-                clockWait_.reset();
-            }
-            return reading;
+        if (clockReadingGoesOut(centiseconds)) {
+            return clockSeconds(centiseconds);
         }
         const auto toNextHundredth_ms = static_cast<double>(10 - ms % 10);
-        if (clockWait_) {
-            // The game reads until a reading passes its mark and does nothing else meanwhile, so
-            // the readings before that one would only be read and let go: sleep straight to it.
-            long long ahead = 1;
-            while (ahead < kClockWaitSearch_centiseconds &&
-                   !clockWaitIsOver(readingOf((centiseconds + ahead) % kDay_centiseconds), clockWait_->start,
-                                    clockWait_->seconds)) {
-                ++ahead;
-            }
-            sleep(toNextHundredth_ms + 10.0 * static_cast<double>(ahead - 1) + kPastTheHundredth_ms, false);
+        if (const std::optional<long long> ahead = hundredthsToClockWaitEnd(centiseconds)) {
+            sleep(toNextHundredth_ms + 10.0 * static_cast<double>(*ahead - 1) + kPastTheHundredth_ms, false);
             continue;
         }
         // A clock spin reads until the hundredth changes: sleep until it does.
         sleep(toNextHundredth_ms, false);
     }
-}
-
-void WebServices::expectClockPast(float start, float seconds)
-{
-    clockWait_ = ClockWait{start, seconds};
-}
-
-float WebServices::readingOf(long long centiseconds)
-{
-    // As the headless clock forms it, so both give the same seed for the same hundredth.
-    return static_cast<float>(static_cast<double>(centiseconds) / 100.0);
 }
 
 } // namespace pwisp

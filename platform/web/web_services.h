@@ -27,7 +27,6 @@ public:
     std::string pollKey() override;
     std::string waitKey() override;
     float secondsSinceMidnight() override;
-    void expectClockPast(float start, float seconds) override;
     double peekSecondsSinceMidnight() const override;
     // Tells the page each seed, so a test can start a headless run at the same time of day.
     void seedRandom(float seed) override;
@@ -60,16 +59,6 @@ private:
     long long timeOfDay_ms() const;
 
     std::optional<long long> clockOffset_ms_; // test clock: added to the page's run time
-    static float readingOf(long long centiseconds);
-
-    std::optional<long long> lastCentiseconds_;
-    bool readAgain_ = false; // the last reading repeated the one before it
-    // The clock wait the readings are for, until one passes it.
-    struct ClockWait {
-        float start = 0.0F;
-        float seconds = 0.0F;
-    };
-    std::optional<ClockWait> clockWait_;
 
     // The canvas: what it shows, so a present sends only the rows written since.
     std::uint64_t shownVersion_ = ~std::uint64_t{0};
