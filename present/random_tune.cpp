@@ -2,9 +2,9 @@
 // C..B, with lengths drawn as eighths, quarters or whole notes until their weights reach 5.
 #include "random_tune.h"
 
-#include <algorithm>
+#include "random_choice.h"
+
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -16,16 +16,9 @@ constexpr std::array<std::string_view, 7> kNoteLetters{"C", "D", "E", "F", "G", 
 constexpr int kPhrasesPerTune = 4;
 constexpr std::int16_t kPhraseWeight = 5;
 
-// floor(scale * r + offset) in single precision, as the game draws. For the largest r below 1
-// the sum can round up to scale + offset, one past the range (3 * r + 2 gives octave 5); only
-// then the draw is the range's top. Product and sum are worked in double and rounded once to
-// single, which gives exactly the single-precision values whatever the compiler fuses.
 std::int32_t drawWhole(const std::function<float()>& nextRandom, int scale, int offset)
 {
-    const double r = static_cast<double>(nextRandom());
-    const auto product = static_cast<float>(static_cast<double>(scale) * r);
-    const auto sum = static_cast<float>(static_cast<double>(product) + static_cast<double>(offset));
-    return std::min(static_cast<std::int32_t>(std::floor(sum)), scale + offset - 1);
+    return static_cast<std::int32_t>(randomWhole(nextRandom(), static_cast<float>(scale), static_cast<float>(offset)));
 }
 
 } // namespace
