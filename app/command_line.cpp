@@ -3,6 +3,7 @@
 // program saw.
 #include "command_line.h"
 
+#include "named_choices.h"
 #include "version.h"
 
 #include <CLI/CLI.hpp>
@@ -67,7 +68,7 @@ void describeOptions(CLI::App& app, RawOptions& raw)
         ->type_name("HH:MM:SS.hh")
         ->check(CLI::Validator(
             [](std::string& text) {
-                return parseClock(text) ? std::string() : "bad time of day '" + text + "', expected HH:MM:SS.hh";
+                return parseTimeOfDay(text) ? std::string() : "bad time of day '" + text + "', expected HH:MM:SS.hh";
             },
             ""));
     app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
@@ -125,33 +126,6 @@ std::string joinWords(const std::vector<std::string>& words, std::size_t first)
 }
 
 } // namespace
-
-std::optional<int> parseClock(std::string_view text)
-{
-    // Two digits each: "HH:MM:SS" and, if given, ".hh".
-    if (text.size() != 8 && text.size() != 11) {
-        return std::nullopt;
-    }
-    if (text[2] != ':' || text[5] != ':' || (text.size() == 11 && text[8] != '.')) {
-        return std::nullopt;
-    }
-    const auto field = [&](std::size_t at) -> int {
-        const char high = text[at];
-        const char low = text[at + 1];
-        if (high < '0' || high > '9' || low < '0' || low > '9') {
-            return -1;
-        }
-        return (high - '0') * 10 + (low - '0');
-    };
-    const int hours = field(0);
-    const int minutes = field(3);
-    const int seconds = field(6);
-    const int hundredths = text.size() == 11 ? field(9) : 0;
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 || hundredths < 0) {
-        return std::nullopt;
-    }
-    return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
-}
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
@@ -219,7 +193,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.scale = raw.scale;
     options.fourByThree = raw.aspect == "on";
     options.scaling = scalingFor(raw.scaling);
-    options.startClock_centiseconds = *parseClock(raw.clock);
+    options.startClock_centiseconds = *parseTimeOfDay(raw.clock);
     if (app.count("--wav") > 0) {
         options.wavPath = raw.wav;
     }

@@ -36,7 +36,4 @@ std::string helpText();
 // What --version prints, without the line end.
 std::string versionText();
 
-// "HH:MM:SS.hh" (the hundredths may be left off) as centiseconds since midnight.
-std::optional<int> parseClock(std::string_view text);
-
 } // namespace pwisp

@@ -36,23 +36,6 @@ int wholeInRange(float value, int low, int high)
 
 } // namespace
 
-std::optional<AcceptedProfiles> acceptedProfilesNamed(std::string_view name)
-{
-    if (name == "vga") {
-        return AcceptedProfiles{true, true, true};
-    }
-    if (name == "ega") {
-        return AcceptedProfiles{false, true, true};
-    }
-    if (name == "cga") {
-        return AcceptedProfiles{false, false, true};
-    }
-    if (name == "text") {
-        return AcceptedProfiles{false, false, false};
-    }
-    return std::nullopt;
-}
-
 bool AcceptedProfiles::accepts(int code) const
 {
     switch (code) {

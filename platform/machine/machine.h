@@ -24,10 +24,6 @@ struct AcceptedProfiles {
     bool accepts(int code) const;
 };
 
-// The displays a player can name (--display, the page's display=): vga takes all three profiles,
-// ega 640x350 and 320x200, cga only 320x200, text none. Nothing for any other name.
-std::optional<AcceptedProfiles> acceptedProfilesNamed(std::string_view name);
-
 class Machine {
 public:
     explicit Machine(AcceptedProfiles accepted = {});

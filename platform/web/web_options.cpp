@@ -1,7 +1,6 @@
 // The page's address parameters.
 #include "web_options.h"
 
-#include <array>
 
 namespace pwisp {
 
@@ -48,38 +47,6 @@ std::string decodeQueryText(std::string_view text)
         }
     }
     return decoded;
-}
-
-std::optional<int> parseTimeOfDay(std::string_view text)
-{
-    // Positions of the digit pairs and the limit of each field.
-    struct Field {
-        std::size_t at;
-        int limit;
-    };
-    constexpr std::array<Field, 4> kFields{{{0, 24}, {3, 60}, {6, 60}, {9, 100}}};
-    const bool withHundredths = text.size() == 11;
-    if (!(text.size() == 8 || withHundredths) || text[2] != ':' || text[5] != ':' ||
-        (withHundredths && text[8] != '.')) {
-        return std::nullopt;
-    }
-    int total = 0;
-    for (const Field& field : kFields) {
-        int value = 0;
-        if (field.at < text.size()) {
-            const char high = text[field.at];
-            const char low = text[field.at + 1];
-            if (high < '0' || high > '9' || low < '0' || low > '9') {
-                return std::nullopt;
-            }
-            value = (high - '0') * 10 + (low - '0');
-            if (value >= field.limit) {
-                return std::nullopt;
-            }
-        }
-        total = total * field.limit + value;
-    }
-    return total;
 }
 
 WebOptions parseWebOptions(std::string_view query)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "machine.h"
+#include "named_choices.h"
 
 #include <optional>
 #include <string>
@@ -23,9 +24,6 @@ struct WebOptions {
 
 // query is the address's search part, with or without its leading "?".
 WebOptions parseWebOptions(std::string_view query);
-
-// "HH:MM:SS" or "HH:MM:SS.hh" as hundredths since midnight.
-std::optional<int> parseTimeOfDay(std::string_view text);
 
 // %XX escapes and "+" for a blank, as forms and URLSearchParams write them.
 std::string decodeQueryText(std::string_view text);
