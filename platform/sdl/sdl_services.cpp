@@ -100,6 +100,18 @@ SdlServices::~SdlServices()
     audio_.stopPlayer();
 }
 
+std::optional<double> SdlServices::scriptWaitLeft_s() const
+{
+    if (!script_) {
+        return std::nullopt;
+    }
+    const std::optional<double> until_s = script_->waitingUntil_s();
+    if (!until_s) {
+        return std::nullopt;
+    }
+    return *until_s - runTime_s();
+}
+
 double SdlServices::runTime_s() const
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart_).count();
@@ -200,9 +212,8 @@ int SdlServices::keyWaitSleep_ms(int busy_ms) const
 {
     int sleep_ms = audio_.needsAttention() ? busy_ms : kQuietWait_ms;
     if (script_) {
-        if (const auto until_s = script_->waitingUntil_s()) {
-            const double left_ms = (*until_s - runTime_s()) * 1000.0;
-            sleep_ms = static_cast<int>(std::clamp(std::ceil(left_ms), 1.0, static_cast<double>(sleep_ms)));
+        if (const std::optional<double> left_s = scriptWaitLeft_s()) {
+            sleep_ms = static_cast<int>(std::clamp(std::ceil(*left_s * 1000.0), 1.0, static_cast<double>(sleep_ms)));
         } else {
             sleep_ms = std::min(sleep_ms, kScriptWait_ms);
         }
@@ -275,11 +286,9 @@ void SdlServices::sleepToClockWaitEnd(long long ahead, std::chrono::microseconds
     }
     // At a clock reading a script moves on only when its wait is over (keys it typed wait for
     // the game to ask for them).
-    if (script_) {
-        if (const auto until_s = script_->waitingUntil_s()) {
-            const auto left = std::chrono::microseconds(static_cast<long long>((*until_s - runTime_s()) * 1e6));
-            sleep = std::clamp(left, std::chrono::microseconds{1}, sleep);
-        }
+    if (const std::optional<double> left_s = scriptWaitLeft_s()) {
+        const auto left = std::chrono::microseconds(static_cast<long long>(*left_s * 1e6));
+        sleep = std::clamp(left, std::chrono::microseconds{1}, sleep);
     }
     displayWait_.wait(sleep);
 }

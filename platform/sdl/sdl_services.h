@@ -68,6 +68,8 @@ private:
     // script's next step when a script runs, else only the safety net's long sleep.
     int keyWaitSleep_ms(int busy_ms) const;
     double runTime_s() const;
+    // The time until the script's current wait is over, while it waits.
+    std::optional<double> scriptWaitLeft_s() const;
 
     // First in, last out: the audio callback writes to it until the device is closed.
     std::unique_ptr<TimingLog> timing_ = TimingLog::fromEnvironment();
