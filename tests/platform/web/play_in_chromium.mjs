@@ -15,6 +15,7 @@ import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { launchChromium } from './chromium.mjs';
 import { serveFolder } from './static_server.mjs';
+import { attachToneRecorder, toneReport } from './tone_recorder.mjs';
 
 const kStartClock = '10:00:00.00';
 // The headless script's first wait ends after the title animation (2.75 s) and before the page
@@ -203,48 +204,67 @@ function comparePictures(run, dir) {
   return failures;
 }
 
-// The tones the page's worklet played against the headless run's tones of the same tune: each
-// whole tone the page played has the pitch of the headless tone in the same place of the tune.
-// A page that fell behind (an underrun: the browser ran its timers late, as a loaded machine
-// does) breaks a tone in two; the pieces keep their note's pitch, so a piece may also match the
-// tone before it, and the pitch of a short piece is measured a little less closely.
+// The tones the page played against the headless run's tones of the same game: every whole tone
+// heard has the pitch of the headless tone in the same place, from the tune's first note, with
+// none missing and none broken in pieces between; and each is as loud as the window's (the tone
+// generator's square at about a quarter of full scale), none clipped.
 function compareTones(opts, dir, report) {
   const probe = execFileSync(opts['wav-probe'], [join(dir, 'speaker.wav')], { encoding: 'utf8' });
-  const expected = probe.split('\n').map((line) => line.trim().split(/\s+/))
-    .filter((words) => words[0] === 'tone').map((words) => Number(words[4]));
-  const heard = report.tones.filter((tone) => tone.samples >= 4800).map((tone) => tone.frequency_hz);
+  const expectedTones = probe.split('\n').map((line) => line.trim().split(/\s+/))
+    .filter((words) => words[0] === 'tone' && Number(words[2]) >= 4800)
+    .map((words) => ({ samples: Number(words[2]), frequency_hz: Number(words[4]) }));
+  const expected = expectedTones.map((tone) => tone.frequency_hz);
+  const whole = report.tones.filter((tone) => tone.samples >= 4800);
+  const heard = whole.map((tone) => tone.frequency_hz);
+  const failures = [];
   if (heard.length < 4) {
     return [`the page's speaker played ${heard.length} whole tones, expected at least 4`];
   }
   const near = (a, b) => Math.abs(a - b) <= 0.005 * b;
-  // Whether heard[i..] can follow on from heard[i - 1] matching expected[at]: the next tone is
-  // either the next of the tune or, after an underrun, another piece of the same one.
-  const seen = new Map();
-  const followsOn = (i, at) => {
-    if (i === heard.length) {
-      return true;
-    }
-    const key = i * 1000 + at;
-    if (!seen.has(key)) {
-      const next = at + 1 < expected.length && near(heard[i], expected[at + 1]) && followsOn(i + 1, at + 1);
-      const piece = report.underruns > 0 && near(heard[i], expected[at]) && followsOn(i + 1, at);
-      seen.set(key, next || piece);
-    }
-    return seen.get(key);
-  };
-  const follows = (offset) => near(heard[0], expected[offset]) && followsOn(1, offset);
-  for (let offset = 0; offset < expected.length; ++offset) {
-    if (follows(offset)) {
-      console.log(`  sound: ${heard.length} tones at the tune's pitches (from its tone ${offset + 1}), ` +
-        `${report.underruns} underruns: ` + heard.map((f) => f.toFixed(1)).join(' '));
-      return [];
-    }
+  const shown = (list) => list.map((f) => f.toFixed(1)).join(' ');
+  const mismatch = heard.findIndex((f, i) => i >= expected.length || !near(f, expected[i]));
+  if (mismatch >= 0 || heard.length !== expected.length) {
+    failures.push(`the page's tones ${shown(heard)} differ from the headless run's ${shown(expected)} ` +
+      `at tone ${(mismatch >= 0 ? mismatch : Math.min(heard.length, expected.length)) + 1}`);
   }
-  return [`the page's tones ${heard.map((f) => f.toFixed(1)).join(' ')} (${report.underruns} underruns) ` +
-    `are no run of the tune's ` + expected.map((f) => f.toFixed(1)).join(' ')];
+  // Whole: each as long as the headless run's within 3 ms (a tone broken in two, or one the
+  // worklet ran dry in, is shorter).
+  const kLengthSlack_samples = 144;
+  whole.forEach((tone, i) => {
+    if (i < expectedTones.length && Math.abs(tone.samples - expectedTones[i].samples) > kLengthSlack_samples) {
+      failures.push(`the page's tone ${i + 1} lasts ${tone.samples} samples, the headless run's ` +
+        `${expectedTones[i].samples}`);
+    }
+  });
+  const pieces = report.tones.length - whole.length;
+  const shortTones = probe.split('\n').map((line) => line.trim().split(/\s+/))
+    .filter((words) => words[0] === 'tone' && Number(words[2]) < 4800).length;
+  if (pieces !== shortTones) {
+    failures.push(`the page played ${pieces} sounds shorter than 0.1 s, the headless run ${shortTones}`);
+  }
+  const loudness = whole.map((tone) => tone.peak);
+  if (loudness.some((peak) => peak < 0.21 || peak > 0.26)) {
+    failures.push(`the page's tones peak at ${loudness.map((p) => p.toFixed(3)).join(' ')} of full scale, ` +
+      'the window\'s at 0.21-0.26');
+  }
+  if (failures.length === 0) {
+    console.log(`  sound: ${heard.length} tones at the headless run's pitches from its first, ` +
+      `peaks ${Math.min(...loudness).toFixed(3)}-${Math.max(...loudness).toFixed(3)}, ${pieces} shorter: ` +
+      shown(heard));
+  }
+  return failures;
 }
 
 // ---- Runs.
+
+// Clicks the page's start offer, where the page makes one, and waits for the program to run.
+async function takeStart(page) {
+  await page.waitForFunction(() => window.pwispStatus.state !== 'loading', { polling: 10, timeout: kSettle_ms });
+  if (await page.evaluate(() => window.pwispStatus.state === 'offered')) {
+    await page.mouse.click(300, 200);
+  }
+  await page.waitForFunction(() => window.pwispStatus.state !== 'offered', { polling: 10, timeout: kSettle_ms });
+}
 
 async function newPage(browser) {
   const page = await browser.newPage();
@@ -258,9 +278,10 @@ async function playProfile(browser, site, opts, profile) {
   mkdirSync(work, { recursive: true });
   const page = await newPage(browser);
   await page.goto(`${site.url}?clock=${kStartClock}${profile.query ? '&' + profile.query : ''}`);
-  // A click starts the sound, during the introduction's tune.
-  await page.waitForFunction(() => window.pwispStatus.presents > 0, { polling: 10, timeout: kSettle_ms });
-  await page.mouse.click(300, 200);
+  // A recorder behind the speaker, then a click takes the page's start offer (a headless
+  // Chromium wants a gesture before sound): the program starts, its tune with it.
+  await attachToneRecorder(page);
+  await takeStart(page);
   const run = new PageRun(page, work, profile);
   await playThrough(run);
   const failures = [];
@@ -284,7 +305,7 @@ async function playProfile(browser, site, opts, profile) {
   if (!notice.includes('The program has ended.') || !notice.includes('New start')) {
     failures.push(`${profile.name}: the end is not shown: "${notice.trim()}"`);
   }
-  const report = await page.evaluate(() => window.pwispProbe.audioReport());
+  const report = await toneReport(page);
   if (run.audioStateInTune !== 'running' || !report) {
     failures.push(`${profile.name}: the AudioContext is ${run.audioStateInTune} during the tune`);
   }
@@ -322,6 +343,7 @@ async function playProfile(browser, site, opts, profile) {
 async function failureShown(browser, site) {
   const page = await newPage(browser);
   await page.goto(`${site.url}?clock=${kStartClock}&display=cga&tail=ega`);
+  await takeStart(page);
   await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20, timeout: kSettle_ms });
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2, { polling: 20, timeout: kSettle_ms });
