@@ -28,7 +28,8 @@ ROOMS = {
     "platform/script": ["platform/machine"],
     "platform/front_end": ["platform/machine", "platform/script"],
     "platform/headless": ["platform/front_end", "platform/speaker"],
-    "platform/sdl": ["platform/front_end", "platform/speaker"],
+    "platform/speech": ["platform/services"],
+    "platform/sdl": ["platform/front_end", "platform/speaker", "platform/speech"],
     "platform/web": ["platform/front_end", "platform/speaker"],
     # The game's own layers: above the services interface, never beside the machine.
     "shared": ["platform/services", "base"],

@@ -1,4 +1,4 @@
-// A listener the browser test and the page's measurements put behind the page's speaker: an
+// A listener the page's measurements put behind the page's speaker: an
 // audio worklet node of their own, fed by the speaker's node, that keeps an account of the tones
 // it hears (each run of sound between silences, with its frequency from the rising zero
 // crossings, its loudest sample, and the time of day its first sample came). The page itself
