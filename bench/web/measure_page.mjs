@@ -1,16 +1,26 @@
-// Measures the web page in headless Chromium: what the browser downloads, the time from
-// navigation to the first picture, and the CPU time of all the browser's processes while the
-// board waits for a key and during the title animation. Figures, not a test: nothing fails.
+// Measures the web page in each browser engine: what the browser downloads, the time from
+// navigation to the first thing shown (the first picture, or the start offer), the CPU time of
+// all the browser's processes during the title animation with its tune and while the board waits
+// for a key, and the time from a key to the first sample of its beep leaving the page's speaker.
+// Figures, not a test: nothing fails. Every run is a freshly started browser playing into a
+// private PulseAudio server (Firefox and WebKit play nothing without a sound server).
 //
-// usage: node bench/web/measure_page.mjs --site build/web [--runs N] [--idle-seconds S]
+// usage: node bench/web/measure_page.mjs --site build/web [--engines chromium,firefox,webkit]
+//        [--runs N] [--idle-seconds S] [--beeps N] [--hide-tab]
+//
+// The key-to-beep time: a listening node (tone_recorder.mjs) behind the speaker's node notes the
+// time of day at which each tone's first sample reaches it, which is the render quantum in which
+// it left the speaker; the key's time is its key event's. Both are the page's clocks, so the
+// figure holds no driver's delivery time.
 import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 
-// The browser-driving helpers the tests use (tests/support/web: npm ci there first).
 import { serveFolder } from '../../tests/support/web/static_server.mjs';
-import { launchChromium } from '../../tests/support/web/chromium.mjs';
+import { launchEngine } from '../../tests/support/web/driver.mjs';
+import { startPulse } from '../../tests/support/web/pulse.mjs';
+import { attachToneRecorder, toneReport } from './tone_recorder.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -18,11 +28,14 @@ const option = (name, fallback) => {
   return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
 };
 const site = resolve(option('site', 'build/web'));
-const runs = Number(option('runs', '5'));
+const engines = option('engines', 'chromium,firefox,webkit').split(',');
+const runs = Number(option('runs', '3'));
 const idleSeconds = Number(option('idle-seconds', '10'));
+const beeps = Number(option('beeps', '20'));
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
+const kBeep_hz = 800;
 
-// utime + stime, in clock ticks, of the browser and every process below it.
+// utime + stime, in clock ticks, of the process and every process below it.
 function treeTicks(rootPid) {
   const parents = new Map();
   const ticks = new Map();
@@ -51,32 +64,117 @@ function treeTicks(rootPid) {
   return total;
 }
 
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+
 async function cpuPercent(rootPid, seconds) {
   const before = treeTicks(rootPid);
   const start = performance.now();
-  await new Promise((done) => setTimeout(done, seconds * 1000));
+  await pause(seconds * 1000);
   const elapsed_s = (performance.now() - start) / 1000;
   return ((treeTicks(rootPid) - before) / clockTicks / elapsed_s) * 100;
 }
 
 const stats = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) {
+    return null;
+  }
   return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
 };
-const show = (s, digits, unit) =>
-  `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
+const show = (s, digits, unit) => (s ? `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, ` +
+  `max ${s.max.toFixed(digits)}${unit}` : 'none');
 
-async function launch() {
-  const chromium = await launchChromium();
-  return { browser: chromium.browser, close: () => chromium.close() };
+// The page's own key events, in the time of day's milliseconds (the recorder's clock).
+function listenToKeys(driver) {
+  return driver.evaluate(() => {
+    window.pwispKeyTimes = [];
+    window.addEventListener('keydown', (event) => {
+      window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now() });
+    }, true);
+    return true;
+  });
+}
+
+// Where the page has no pwispProbe.audio() (an older page), the speaker is the worklet node that
+// connects to the destination: noted as it connects, which an older page does at the first key.
+function watchForSpeaker(driver) {
+  return driver.evaluate(() => {
+    if (window.pwispProbe && window.pwispProbe.audio) {
+      return true;
+    }
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (destination, ...rest) {
+      if (this instanceof AudioWorkletNode && destination instanceof AudioDestinationNode && !window.pwispSpeaker) {
+        window.pwispSpeaker = { context: this.context, node: this };
+      }
+      return connect.call(this, destination, ...rest);
+    };
+    window.pwispProbe.audio = () => window.pwispSpeaker || null;
+    return true;
+  });
+}
+
+async function oneRun(engine, pulse, served) {
+  const driver = await launchEngine(engine, { env: pulse.env() });
+  const result = {};
+  try {
+    const pid = driver.pid;
+    await cpuPercent(pid, 1); // the browser's own start-up out of the way
+    const bytesBefore = served.bytesServed();
+    await driver.open(served.url);
+    await driver.waitFor(() => window.pwispStatus && window.pwispStatus.state !== 'loading', null,
+      { timeout_ms: 30000, what: 'the page' });
+    await driver.waitFor(() => window.pwispStatus.firstPicture_ms !== null || window.pwispStatus.startOffered_ms, null,
+      { timeout_ms: 30000, what: 'the first picture' });
+    const first = await driver.evaluate(() => ({ ...window.pwispStatus }));
+    result.offered = first.state === 'offered';
+    result.firstShown_ms = first.startOffered_ms ?? first.firstPicture_ms;
+    await listenToKeys(driver);
+    await watchForSpeaker(driver);
+    // The click takes the start offer, or starts the sound of an older page; the title animation
+    // then runs with its tune.
+    await driver.click('#screen');
+    result.titleWithTune = await cpuPercent(pid, 2);
+    await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null, { timeout_ms: 30000, what: 'the rules' });
+    result.downloaded = served.bytesServed() - bytesBefore;
+    await driver.press('Enter');
+    await driver.waitFor(() => window.pwispStatus.inputWaits >= 2, null, { timeout_ms: 30000, what: 'the notice' });
+    await driver.press('Enter');
+    await driver.waitFor(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey, null,
+      { timeout_ms: 30000, what: 'the board' });
+    await pause(8000); // the tune ends, the audio context is suspended
+    result.idleAudio = await driver.evaluate(() => window.pwispProbe.audioState());
+    result.boardWaiting = await cpuPercent(pid, idleSeconds);
+
+    // The refused column's beep, again and again: a peg, then Enter on the incomplete column.
+    await attachToneRecorder(driver);
+    await driver.press('1');
+    await pause(400);
+    for (let i = 0; i < beeps; ++i) {
+      await driver.press('Enter');
+      await pause(700);
+    }
+    await pause(500);
+    const report = await toneReport(driver);
+    const keys = (await driver.evaluate(() => window.pwispKeyTimes)).filter((k) => k.key === 'Enter').slice(2);
+    const heard = (report ? report.tones : []).filter((t) => Math.abs(t.frequency_hz - kBeep_hz) < 8);
+    result.latencies_ms = keys.map((key) => {
+      const beep = heard.find((tone) => tone.at_ms >= key.at_ms - 1);
+      return beep ? beep.at_ms - key.at_ms : NaN;
+    });
+    result.beepsHeard = heard.length;
+    result.beepsWhole = heard.filter((t) => Math.abs(t.samples - 12024) <= 144).length;
+  } finally {
+    await driver.close().catch(() => {});
+  }
+  return result;
 }
 
 async function main() {
   // What the browser fetches, as the files are and as a server's gzip would send them.
-  const files = readdirSync(site).sort();
   let plain = 0;
   let zipped = 0;
-  for (const file of files) {
+  for (const file of readdirSync(site).sort()) {
     const body = readFileSync(join(site, file));
     plain += body.length;
     zipped += gzipSync(body, { level: 9 }).length;
@@ -85,70 +183,39 @@ async function main() {
   console.log(`folder: ${plain} bytes, ${zipped} gzipped`);
 
   const served = await serveFolder(site);
-  const firstPicture = [];
-  const downloaded = [];
-  const animationSilent = [];
-  const animationSound = [];
-  const idle = [];
-  let idleAudio = '';
-  for (let run = 0; run < runs; ++run) {
-    const { browser, close } = await launch();
-    const pid = browser.process().pid;
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1000, height: 820 });
-    await cpuPercent(pid, 1); // the browser's own start-up out of the way
-    const bytesBefore = served.bytesServed();
-    await page.goto(served.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
-    // The title animation moves for 2.75 s from the first picture; 2 s of it, no sound started.
-    animationSilent.push(await cpuPercent(pid, 2));
-    firstPicture.push(await page.evaluate(() => window.pwispStatus.firstPicture_ms));
-    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20 });
-    downloaded.push(served.bytesServed() - bytesBefore);
-    // The first key starts the sound; the introduction's tune plays on over the board.
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2, { polling: 20 });
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey,
-      { polling: 20 });
-    await new Promise((done) => setTimeout(done, 8000)); // the tune ends, the audio is suspended
-    idleAudio = await page.evaluate(() => window.pwispProbe.audioState());
-    idle.push(await cpuPercent(pid, idleSeconds));
-
-    // Again from the start, the sound started by a click at the first picture.
-    await page.goto(served.url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.pwispStatus.firstPicture_ms !== null, { polling: 5 });
-    await page.mouse.click(300, 200);
-    animationSound.push(await cpuPercent(pid, 2));
-    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ` +
-      `${downloaded.at(-1)} bytes, title animation ${animationSilent.at(-1).toFixed(1)} % ` +
-      `(with its tune ${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % ` +
-      `(audio ${idleAudio})`);
-    await close();
+  const pulse = await startPulse();
+  try {
+    for (const engine of engines) {
+      const all = [];
+      for (let run = 0; run < runs; ++run) {
+        try {
+          const r = await oneRun(engine, pulse, served);
+          all.push(r);
+          const l = stats(r.latencies_ms);
+          console.log(`${engine} run ${run + 1}: ${r.offered ? 'start offer' : 'first picture'} ` +
+            `${r.firstShown_ms.toFixed(0)} ms, downloaded ${r.downloaded} bytes, title with its tune ` +
+            `${r.titleWithTune.toFixed(1)} %, board waiting ${r.boardWaiting.toFixed(2)} % (audio ${r.idleAudio}), ` +
+            `key to beep ${show(l, 1, ' ms')} (${r.beepsHeard} beeps heard, ${r.beepsWhole} whole)`);
+        } catch (error) {
+          console.log(`${engine} run ${run + 1}: ${error.message}`);
+        }
+      }
+      if (all.length === 0) {
+        continue;
+      }
+      console.log(`${engine}: downloaded per load: ${show(stats(all.map((r) => r.downloaded)), 0, ' bytes')}`);
+      console.log(`${engine}: navigation to the first thing shown: ${show(stats(all.map((r) => r.firstShown_ms)), 0, ' ms')}`);
+      console.log(`${engine}: CPU of all browser processes, title animation with its tune: ` +
+        show(stats(all.map((r) => r.titleWithTune)), 1, ' %'));
+      console.log(`${engine}: CPU of all browser processes, board waiting for a key: ` +
+        show(stats(all.map((r) => r.boardWaiting)), 2, ' %'));
+      console.log(`${engine}: key to the beep's first sample leaving the speaker, every beep of every run: ` +
+        show(stats(all.flatMap((r) => r.latencies_ms)), 1, ' ms'));
+    }
+  } finally {
+    await pulse.close();
+    served.server.close();
   }
-  served.server.close();
-
-  // The floor under a clock spin: a page that only wakes at every hundredth of the time of day,
-  // as the title animation's clock spin does, with nothing else to do.
-  const floor = [];
-  for (let run = 0; run < runs; ++run) {
-    const { browser, close } = await launch();
-    const pid = browser.process().pid;
-    const page = await browser.newPage();
-    await page.setContent(`<script>
-      function wake() { setTimeout(wake, 10 - (Date.now() % 10)); }
-      wake();
-    </script>`);
-    await cpuPercent(pid, 1);
-    floor.push(await cpuPercent(pid, 5));
-    await close();
-  }
-  console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
-  console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
-  console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
-  console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
-  console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
-  console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
 }
 
 await main();

@@ -71,10 +71,12 @@ registerProcessor('tone-recorder', ToneRecorder);
 `;
 
 // Waits until the page has its speaker's node, then puts the recorder behind it (its output,
-// silence, goes to the destination so that every engine keeps it running).
-export async function attachToneRecorder(page, timeout_ms = 20000) {
-  await page.waitForFunction(() => window.pwispProbe && window.pwispProbe.audio(), { polling: 10, timeout: timeout_ms });
-  await page.evaluate(async (source) => {
+// silence, goes to the destination so that every engine keeps it running). driver: the browser
+// tests' common driver (tests/support/web/driver.mjs).
+export async function attachToneRecorder(driver, timeout_ms = 20000) {
+  await driver.waitFor(() => window.pwispProbe && window.pwispProbe.audio(), null,
+    { timeout_ms, what: 'the speaker\'s node' });
+  await driver.evaluate(async (source) => {
     const { context, node } = window.pwispProbe.audio();
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     await context.audioWorklet.addModule(url);
@@ -84,13 +86,14 @@ export async function attachToneRecorder(page, timeout_ms = 20000) {
     node.connect(recorder);
     recorder.connect(context.destination);
     window.pwispToneRecorder = recorder;
+    return true;
   }, kRecorderSource);
 }
 
 // Resolves to { heard (samples), tones: [{ start, samples, frequency_hz, peak, at_ms }] }, or null
 // without a recorder.
-export function toneReport(page) {
-  return page.evaluate(() => new Promise((resolve) => {
+export function toneReport(driver) {
+  return driver.evaluate(() => new Promise((resolve) => {
     const recorder = window.pwispToneRecorder;
     if (!recorder) {
       resolve(null);

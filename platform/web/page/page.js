@@ -24,6 +24,7 @@
     startOffered_ms: null, // likewise, when the page offers a start first
     presents: 0,
     presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
+    lastKey_ms: null, // performance.now() when the last key event reached the page
   };
   window.pwispStatus = status;
 
@@ -241,9 +242,18 @@
     }
   }
 
-  // A context the browser holds until a gesture: any key or click resumes it.
+  // Any key or click resumes a context the browser held back until a gesture, and one the page
+  // suspended for quiet too: a key may bring a beep, and a browser takes up to a tenth of a
+  // second to resume, so the sound is running again by the time the player hands a column in.
   function resumeAudio() {
-    if (audio.context && audio.context.state !== 'running' && !audio.suspendedByPage) {
+    if (!audio.context) {
+      return;
+    }
+    if (audio.suspendedByPage) {
+      audio.suspendedByPage = false;
+      audio.context.resume().catch(() => {});
+      suspendWhenQuiet();
+    } else if (audio.context.state !== 'running') {
       audio.context.resume().catch(() => {});
     }
   }
@@ -307,7 +317,10 @@
   // context the browser held back, and the buttons never take the focus (or Enter would press
   // them).
 
-  window.addEventListener('keydown', resumeAudio, true);
+  window.addEventListener('keydown', (event) => {
+    status.lastKey_ms = performance.now();
+    resumeAudio();
+  }, true);
   window.addEventListener('pointerdown', resumeAudio, true);
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());

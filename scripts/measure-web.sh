@@ -1,9 +1,0 @@
-#!/usr/bin/env bash
-# The web page's figures for docs/performance.md: download size, navigation to the first picture,
-# and the CPU of all of headless Chromium's processes during the title animation and while the
-# board waits for a key. Builds the page first. Usage: scripts/measure-web.sh [--runs N]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/web.sh --build-only
-(cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-exec node bench/web/measure_page.mjs --site build/web "$@"
