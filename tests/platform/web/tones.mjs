@@ -32,26 +32,32 @@ export function compareTones(expected, heard, rate_hz, { fromFirstNote = false }
     let j = from;
     while (i < heard.length && j < expected.length) {
       const e = expected[j];
-      if (!near(heard[i], e, kPitchTolerance)) {
-        if (j + 1 < expected.length && samePitch(heard[i], expected[j + 1])) {
-          problems.push(`${name(j)} is missing`);
-          j += 1;
-        } else if (sameLength(heard[i].samples, e) && near(heard[i], e, 0.1)) {
+      const h = heard[i];
+      // A tone begins here at its pitch, or a short piece of it, whose pitch is blurred.
+      if (!near(h, e, kPitchTolerance) && !(near(h, e, kPieceTolerance) && h.samples + lengthTolerance < e.samples)) {
+        let ahead = j + 1;
+        while (ahead < expected.length && !near(h, expected[ahead], kPitchTolerance)) {
+          ahead += 1;
+        }
+        if (sameLength(h.samples, e) && near(h, e, 0.1)) {
           // Its length but not its pitch: gaps too short to end it add zero crossings.
-          const off = ((heard[i].frequency_hz / e.frequency_hz - 1) * 100).toFixed(1);
-          problems.push(`${name(j)} sounded at ${hz(heard[i].frequency_hz)} Hz (${off} %)`);
+          const off = ((h.frequency_hz / e.frequency_hz - 1) * 100).toFixed(1);
+          problems.push(`${name(j)} sounded at ${hz(h.frequency_hz)} Hz (${off} %)`);
           heardAt[j] = i;
           i += 1;
           j += 1;
+        } else if (ahead < expected.length && h.frequency_hz > 0) {
+          for (; j < ahead; ++j) {
+            problems.push(`${name(j)} is missing`);
+          }
         } else {
-          problems.push(`a tone of ${hz(heard[i].frequency_hz)} Hz, ${ms(heard[i].samples, rate_hz)} ms, ` +
-            `where ${name(j)} belongs`);
+          problems.push(`a tone of ${hz(h.frequency_hz)} Hz, ${ms(h.samples, rate_hz)} ms, where ${name(j)} belongs`);
           i += 1;
         }
         continue;
       }
       // Pieces of one note: the same pitch again, together no longer than the note.
-      let total = heard[i].samples;
+      let total = h.samples;
       let count = 1;
       while (i + count < heard.length && near(heard[i + count], e, kPieceTolerance) &&
              total + heard[i + count].samples <= e.samples + lengthTolerance &&
@@ -65,6 +71,8 @@ export function compareTones(expected, heard, rate_hz, { fromFirstNote = false }
       if (count > 1) {
         pieces += count - 1;
         problems.push(`${name(j)} came in ${count} pieces: ${lengths} ms`);
+      } else if (!samePitch(h, e)) {
+        problems.push(`${name(j)} sounded at ${hz(h.frequency_hz)} Hz for ${lengths} ms`);
       } else if (!sameLength(total, e) && !(firstHeard && total < e.samples)) {
         problems.push(`${name(j)} lasted ${lengths} ms`);
       }
