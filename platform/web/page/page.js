@@ -137,6 +137,7 @@
       status.state = message ? 'failed' : 'ended';
       noticeText.textContent = message ? message + '\nThe program stopped.' : 'The program has ended.';
       notice.hidden = false;
+      page.narrate(noticeText.textContent.replace('\n', ' '), true);
     },
   };
 

@@ -1,7 +1,7 @@
 // The page's account for screen readers, checked in Chromium through its accessibility tree (the
 // DevTools protocol's Accessibility domain): the canvas's label, the polite and the assertive
 // live regions, a handed-in column's clues said in words, and the board read out after two
-// columns, by the button and by F2.
+// columns, by the button and by F2, a refused column, and the end of the program.
 //   node tests/platform/web/narration_in_chromium.mjs --site build/web
 import { launchChromium } from '../../support/web/chromium.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
@@ -155,6 +155,12 @@ try {
   await press('Enter');
   const refused = await lastLine("The game's alerts", (l) => l.includes('refused'), 'the refusal');
   check(refused === 'Column 3 refused: rows 1, 2, 3 and 4 are empty', `the alert says "${refused}"`);
+
+  // Q asks at once; N ends the program, and the page's notice is said too.
+  await press('q');
+  await lastLine("The game's account", (l) => l === 'Play Again (Y)?', 'the replay question');
+  await driver.press('n');
+  await lastLine("The game's alerts", (l) => l === 'The program has ended.', 'the end of the program');
 } catch (error) {
   failures.push(error.message);
 } finally {
