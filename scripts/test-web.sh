@@ -13,7 +13,7 @@ for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe"; do
     fi
 done
 scripts/web.sh --build-only
-(cd tests/platform/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 rm -rf build/web-test
 node tests/platform/web/play_in_chromium.mjs --site build/web --pwisp "$native/app/pwisp" \
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test

@@ -8,13 +8,12 @@
 // page's later seeds too (found in a first run, checked in the second).
 //
 // usage: node play_in_chromium.mjs --site build/web --pwisp PWISP --wav-probe WAV_PROBE --work DIR
-import puppeteer from 'puppeteer-core';
-import { PNG } from 'pngjs';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchChromium } from './chromium.mjs';
-import { serveFolder } from './static_server.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
+import { compareByColour, readPng, writePng } from '../../support/web/pictures.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kStartClock = '10:00:00.00';
 // The headless script's first wait ends after the title animation (2.75 s) and before the page
@@ -177,24 +176,13 @@ function runHeadless(opts, dir, profile, startCs, noticeWait_s, replayWait_s) {
 function comparePictures(run, dir) {
   const failures = [];
   for (const shot of run.shots) {
-    const png = PNG.sync.read(readFileSync(join(dir, `${shot.name}.png`)));
-    let differing = 0;
-    let first = null;
-    if (png.width !== shot.width || png.height !== shot.height) {
-      failures.push(`${run.profile.name} ${shot.name}: canvas ${shot.width}x${shot.height}, snap ${png.width}x${png.height}`);
-      continue;
-    }
-    for (let i = 0; i < shot.rgba.length; i += 4) {
-      if (shot.rgba[i] !== png.data[i] || shot.rgba[i + 1] !== png.data[i + 1] || shot.rgba[i + 2] !== png.data[i + 2]) {
-        differing += 1;
-        first = first || [(i / 4) % shot.width, Math.floor(i / 4 / shot.width)];
-      }
-    }
-    if (differing > 0) {
-      const canvasPng = new PNG({ width: shot.width, height: shot.height });
-      shot.rgba.copy(canvasPng.data);
-      writeFileSync(join(dir, `${shot.name}.canvas.png`), PNG.sync.write(canvasPng));
-      failures.push(`${run.profile.name} ${shot.name}: ${differing} pixels differ, the first at ${first} ` +
+    const snap = readPng(join(dir, `${shot.name}.png`));
+    const found = compareByColour(shot, snap);
+    if (!found) {
+      failures.push(`${run.profile.name} ${shot.name}: canvas ${shot.width}x${shot.height}, snap ${snap.width}x${snap.height}`);
+    } else if (found.differing > 0) {
+      writePng(join(dir, `${shot.name}.canvas.png`), shot);
+      failures.push(`${run.profile.name} ${shot.name}: ${found.differing} pixels differ, the first at ${found.first} ` +
         `(canvas kept as ${join(dir, shot.name + '.canvas.png')})`);
     } else {
       console.log(`  ${run.profile.name} ${shot.name}: ${shot.width}x${shot.height} equal`);
@@ -373,7 +361,7 @@ async function main() {
   const opts = options();
   mkdirSync(opts.work, { recursive: true });
   const site = await serveFolder(opts.site);
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const { browser } = chromium;
   const failures = [];
   try {
