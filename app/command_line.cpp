@@ -25,6 +25,7 @@ struct RawOptions {
     std::string clock = "12:00:00.00";
     std::string trace;
     std::string wav;
+    std::string narration;
     int scale = 0;
     std::string aspect = "on";
     std::string scaling = "sharp";
@@ -73,6 +74,9 @@ void describeOptions(CLI::App& app, RawOptions& raw)
             ""));
     app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
     app.add_option("--wav", raw.wav, "Write the speaker's sound to FILE as 16-bit mono 48000 Hz WAV (headless)")
+        ->type_name("FILE");
+    app.add_option("--narration", raw.narration,
+                   "Write the game's account in words to FILE, one line per sentence with its time (headless)")
         ->type_name("FILE");
     app.add_flag("--mute", raw.mute, "Start with the sound off");
     app.add_flag("--fullscreen", raw.fullscreen, "Start the window fullscreen");
@@ -164,7 +168,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         reject("--headless needs --script FILE");
     }
     if (!raw.headless) {
-        for (const char* headlessOnly : {"--clock", "--wav"}) {
+        for (const char* headlessOnly : {"--clock", "--wav", "--narration"}) {
             if (app.count(headlessOnly) > 0) {
                 reject(std::string(headlessOnly) + " needs --headless");
             }
@@ -196,6 +200,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.startClock_centiseconds = *parseTimeOfDay(raw.clock);
     if (app.count("--wav") > 0) {
         options.wavPath = raw.wav;
+    }
+    if (app.count("--narration") > 0) {
+        options.narrationPath = raw.narration;
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "board_painter.h"
 #include "data_line.h"
 #include "game_state.h"
+#include "narrator.h"
 #include "run_time_services.h"
 
 #include <string>
@@ -16,7 +17,10 @@ enum class ColumnKeysEnd { accepted, quit };
 
 class GameFlow {
 public:
-    explicit GameFlow(RunTimeServices& services) : services_(services), board_(state_, services) {}
+    explicit GameFlow(RunTimeServices& services)
+        : services_(services), board_(state_, services), narrator_(state_, services)
+    {
+    }
     // The board painter holds this flow's game state: a copy's painter would paint the original's.
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -41,6 +45,7 @@ public:
 
     GameState& state() { return state_; }
     const GameState& state() const { return state_; }
+    const Narrator& narrator() const { return narrator_; }
 
 private:
     // The steps of the calls above.
@@ -61,6 +66,7 @@ private:
     RunTimeServices& services_;
     GameState state_;
     BoardPainter board_;
+    Narrator narrator_;
     DataLine dataLine_;
     bool modeTrapArmed_ = false;
 };

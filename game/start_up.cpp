@@ -35,6 +35,7 @@ void GameFlow::setUpNewGame()
         s.guessColumn[s.loopIndex] = kEmptyRow;
         s.clueSlots[s.loopIndex] = s.loopIndex;
     }
+    narrator_.boardDrawn();
 }
 
 bool GameFlow::trySetDisplayMode(float profileCode)

@@ -31,6 +31,7 @@ struct FrontEndOptions {
     // Headless only.
     int startClock_centiseconds = 12 * 60 * 60 * 100; // time of day the virtual clock starts at
     std::optional<std::filesystem::path> wavPath;
+    std::optional<std::filesystem::path> narrationPath; // the account of the game, one line a sentence
 };
 
 } // namespace pwisp

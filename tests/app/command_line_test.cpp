@@ -30,13 +30,15 @@ TEST(CommandLineTest, DefaultsOpenTheWindowOnEveryProfileAtNoon)
 
 TEST(CommandLineTest, EachOptionReachesTheFrontEnd)
 {
-    const CommandLine headless = parseCommandLine({"--headless", "--script", "s.txt", "--clock", "23:59:59.95",
-                                                   "--trace", "t.log", "--wav", "out.wav", "--mute"});
+    const CommandLine headless =
+        parseCommandLine({"--headless", "--script", "s.txt", "--clock", "23:59:59.95", "--trace", "t.log", "--wav",
+                          "out.wav", "--mute", "--narration", "n.txt"});
     EXPECT_TRUE(headless.headless);
     EXPECT_EQ(headless.scriptPath, std::filesystem::path("s.txt"));
     EXPECT_EQ(headless.tracePath, std::filesystem::path("t.log"));
     EXPECT_EQ(headless.frontEnd.startClock_centiseconds, 8639995);
     EXPECT_EQ(headless.frontEnd.wavPath, std::filesystem::path("out.wav"));
+    EXPECT_EQ(headless.frontEnd.narrationPath, std::filesystem::path("n.txt"));
     EXPECT_TRUE(headless.frontEnd.mute);
 
     const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt"});
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--script", "s", "--clock", "noon"}, "--clock"},
                       BadCase{{"--headless"}, "--script"}, BadCase{{"--script"}, "--script"},
                       BadCase{{"--trace"}, "--trace"}, BadCase{{"--clock", "12:00:00.00"}, "--clock"},
-                      BadCase{{"--wav", "a.wav"}, "--wav"},
+                      BadCase{{"--wav", "a.wav"}, "--wav"}, BadCase{{"--narration", "n.txt"}, "--narration"},
                       BadCase{{"--headless", "--script", "s", "--scale", "2"}, "--scale"},
                       BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"},
                       BadCase{{"--aspect", "4:3"}, "--aspect"}, BadCase{{"--aspect"}, "--aspect"},
@@ -171,32 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {
     const std::string help = helpText();
-    for (const char* shown : {"--help",
-                              "--version",
-                              "--headless",
-                              "--script",
-                              "--display",
-                              "vga|ega|cga|text",
-                              "--clock",
-                              "HH:MM:SS.hh",
-                              "--trace",
-                              "--wav",
-                              "--mute",
-                              "--fullscreen",
-                              "--scale",
-                              "--aspect",
-                              "on|off",
-                              "--scaling",
-                              "sharp|nearest|integer",
-                              "Up, Down",
-                              "1 ... 6",
-                              "Enter",
-                              "F1",
-                              "?",
-                              "Q",
-                              "F12",
-                              "Alt+Enter",
-                              "WORDS"}) {
+    for (const char* shown :
+         {"--help",       "--version",   "--headless", "--script", "--display",   "vga|ega|cga|text",
+          "--clock",      "HH:MM:SS.hh", "--trace",    "--wav",    "--narration", "--mute",
+          "--fullscreen", "--scale",     "--aspect",   "on|off",   "--scaling",   "sharp|nearest|integer",
+          "Up, Down",     "1 ... 6",     "Enter",      "F1",       "?",           "Q",
+          "F12",          "Alt+Enter",   "WORDS"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     EXPECT_EQ(versionText(), std::string("pwisp ") + kVersion);
