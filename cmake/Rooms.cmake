@@ -39,7 +39,9 @@ pwisp_room(platform/front_end BUILT_ON platform/machine platform/script NATIVE
   ABOUT "FrontEndOptions: what the command line hands a front end")
 pwisp_room(platform/headless BUILT_ON platform/front_end platform/speaker NATIVE
   ABOUT "virtual clock, scripted keys, the WAV output")
-pwisp_room(platform/sdl BUILT_ON platform/front_end platform/speaker NATIVE
+pwisp_room(platform/speech BUILT_ON platform/services NATIVE
+  ABOUT "SpeechService: the game's account spoken by the desktop's speech service (speech-dispatcher)")
+pwisp_room(platform/sdl BUILT_ON platform/front_end platform/speaker platform/speech NATIVE
   ABOUT "the window, scaling, keys, audio device: the only code with SDL")
 pwisp_room(platform/web BUILT_ON platform/machine platform/speaker platform/services
   ABOUT "canvas, keys, Web Audio, the page and its bridge: the only code with emscripten (its key and address translation built natively too, for their tests)")

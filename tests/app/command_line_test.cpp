@@ -41,9 +41,10 @@ TEST(CommandLineTest, EachOptionReachesTheFrontEnd)
     EXPECT_EQ(headless.frontEnd.narrationPath, std::filesystem::path("n.txt"));
     EXPECT_TRUE(headless.frontEnd.mute);
 
-    const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt"});
+    const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt", "--speak"});
     EXPECT_FALSE(window.headless);
     EXPECT_TRUE(window.frontEnd.fullscreen);
+    EXPECT_TRUE(window.frontEnd.speak);
     EXPECT_EQ(window.frontEnd.scale, 16);
     EXPECT_EQ(window.scriptPath, std::filesystem::path("keys.txt"));
 
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--wav", "a.wav"}, "--wav"}, BadCase{{"--narration", "n.txt"}, "--narration"},
                       BadCase{{"--headless", "--script", "s", "--scale", "2"}, "--scale"},
                       BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"},
+                      BadCase{{"--headless", "--script", "s", "--speak"}, "--speak"},
                       BadCase{{"--aspect", "4:3"}, "--aspect"}, BadCase{{"--aspect"}, "--aspect"},
                       BadCase{{"--scaling", "linear"}, "--scaling"}, BadCase{{"--scaling", "Sharp"}, "--scaling"},
                       BadCase{{"--headless", "--script", "s", "--aspect", "off"}, "--aspect"},
@@ -173,12 +175,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {
     const std::string help = helpText();
-    for (const char* shown :
-         {"--help",       "--version",   "--headless", "--script", "--display",   "vga|ega|cga|text",
-          "--clock",      "HH:MM:SS.hh", "--trace",    "--wav",    "--narration", "--mute",
-          "--fullscreen", "--scale",     "--aspect",   "on|off",   "--scaling",   "sharp|nearest|integer",
-          "Up, Down",     "1 ... 6",     "Enter",      "F1",       "?",           "Q",
-          "F12",          "Alt+Enter",   "WORDS"}) {
+    for (const char* shown : {"--help",
+                              "--version",
+                              "--headless",
+                              "--script",
+                              "--display",
+                              "vga|ega|cga|text",
+                              "--clock",
+                              "HH:MM:SS.hh",
+                              "--trace",
+                              "--wav",
+                              "--narration",
+                              "--mute",
+                              "--fullscreen",
+                              "--speak",
+                              "F2",
+                              "--scale",
+                              "--aspect",
+                              "on|off",
+                              "--scaling",
+                              "sharp|nearest|integer",
+                              "Up, Down",
+                              "1 ... 6",
+                              "Enter",
+                              "F1",
+                              "?",
+                              "Q",
+                              "F12",
+                              "Alt+Enter",
+                              "WORDS"}) {
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }
     EXPECT_EQ(versionText(), std::string("pwisp ") + kVersion);
