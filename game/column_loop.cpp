@@ -52,7 +52,7 @@ ColumnKeysEnd GameFlow::readColumnKeys()
             moveMarker(s.lastKey, s.currentColumn, s.markerRow);
             // The 4-colour profile has no room for the help line, so F1 does nothing there (kept on
             // purpose: docs/fidelity.md).
-            if (static_cast<unsigned char>(s.lastKey.back()) == scan::f1 && s.profileCode > 1.0F) {
+            if (static_cast<unsigned char>(s.lastKey.back()) == scan::f1 && s.profileCode > display_mode::k320x200) {
                 toggleKeyHelp();
             }
         } else if (s.lastKeyLength == 1.0F) {

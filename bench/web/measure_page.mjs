@@ -1,25 +1,30 @@
-// Measures the web page in each browser engine: what the browser downloads, the time from
-// navigation to the first thing shown (the first picture, or the start offer), the CPU time of
-// all the browser's processes during the title animation with its tune and while the board waits
-// for a key, and the time from a key to the first sample of its beep leaving the page's speaker.
-// Figures, not a test: nothing fails. Every run is a freshly started browser playing into a
-// private PulseAudio server (Firefox and WebKit play nothing without a sound server).
+// Measures the web page in one browser engine (headless Chromium by default, or Firefox ESR or
+// WebKitGTK): what the browser downloads, the time from navigation to the first thing shown (the
+// first picture, or the page's start offer), the CPU time of all the browser's processes while
+// the board waits for a key and during the title animation, and the time from a key to the first
+// sample of its beep leaving the page's speaker. The browser plays into a private PulseAudio
+// server, as a player's plays into a sound device (--sound none: no sound server at all).
+// Figures, not a test: nothing fails. Pages from before the start offer are measured the same
+// way (their sound starts at the first click).
 //
-// usage: node bench/web/measure_page.mjs --site build/web [--engines chromium,firefox,webkit]
-//        [--runs N] [--idle-seconds S] [--beeps N] [--hide-tab]
+// Key to beep: a listening node of the measurement's own (tone_recorder.mjs) behind the
+// speaker's node notes the time of day at which each tone's first sample reaches it, the render
+// quantum in which it left the speaker; the key's time is when its key event reached the page.
+// Both are the page's clocks, so no driver's delivery time is in the figure.
 //
-// The key-to-beep time: a listening node (tone_recorder.mjs) behind the speaker's node notes the
-// time of day at which each tone's first sample reaches it, which is the render quantum in which
-// it left the speaker; the key's time is its key event's. Both are the page's clocks, so the
-// figure holds no driver's delivery time.
+// usage: node bench/web/measure_page.mjs --site build/web [--engine chromium|firefox|webkit]
+//                                        [--sound pulse|none] [--runs N] [--idle-seconds S]
+//                                        [--beeps N]
 import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 
-import { serveFolder } from '../../tests/support/web/static_server.mjs';
+// The browser-driving helpers the tests use (tests/support/web: npm ci there first).
+import { endOnSignals, processTree } from '../../tests/support/web/children.mjs';
 import { launchEngine } from '../../tests/support/web/driver.mjs';
 import { startPulse } from '../../tests/support/web/pulse.mjs';
+import { serveFolder } from '../../tests/support/web/static_server.mjs';
 import { attachToneRecorder, toneReport } from './tone_recorder.mjs';
 
 const args = process.argv.slice(2);
@@ -28,48 +33,34 @@ const option = (name, fallback) => {
   return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
 };
 const site = resolve(option('site', 'build/web'));
-const engines = option('engines', 'chromium,firefox,webkit').split(',');
-const runs = Number(option('runs', '3'));
+const engine = option('engine', 'chromium');
+const sound = option('sound', 'pulse');
+const runs = Number(option('runs', '5'));
 const idleSeconds = Number(option('idle-seconds', '10'));
 const beeps = Number(option('beeps', '20'));
-const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 const kBeep_hz = 800;
+const kBeep_samples = 12024; // 146 player ticks
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 
-// utime + stime, in clock ticks, of the process and every process below it.
+// utime + stime, in clock ticks, of the browser and every process below it.
 function treeTicks(rootPid) {
-  const parents = new Map();
-  const ticks = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) {
-      continue;
-    }
+  let total = 0;
+  for (const pid of processTree(rootPid)) {
     try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+      total += Number(fields[11]) + Number(fields[12]);
     } catch {
       // gone meanwhile
-    }
-  }
-  let total = 0;
-  for (const [pid, value] of ticks) {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
-      if (p === rootPid) {
-        total += value;
-        break;
-      }
     }
   }
   return total;
 }
 
-const pause = (ms) => new Promise((done) => setTimeout(done, ms));
-
 async function cpuPercent(rootPid, seconds) {
   const before = treeTicks(rootPid);
   const start = performance.now();
-  await pause(seconds * 1000);
+  await new Promise((done) => setTimeout(done, seconds * 1000));
   const elapsed_s = (performance.now() - start) / 1000;
   return ((treeTicks(rootPid) - before) / clockTicks / elapsed_s) * 100;
 }
@@ -81,141 +72,177 @@ const stats = (values) => {
   }
   return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
 };
-const show = (s, digits, unit) => (s ? `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, ` +
-  `max ${s.max.toFixed(digits)}${unit}` : 'none');
+const show = (s, digits, unit) => (s ? `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}` +
+  `${unit}, max ${s.max.toFixed(digits)}${unit}` : 'none');
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// The page's own key events, in the time of day's milliseconds (the recorder's clock).
-function listenToKeys(driver) {
+// A fresh browser of the engine, playing into the sound server if there is one.
+function launch(pulse) {
+  return launchEngine(engine, { env: pulse ? pulse.env() : {} });
+}
+
+// The first thing the page shows: its start offer, or the first picture of a program that runs at
+// once. Resolves to { offered, shown_ms }.
+async function untilShown(driver) {
+  await driver.waitFor(() => window.pwispStatus && (window.pwispStatus.firstPicture_ms !== null ||
+    window.pwispStatus.startOffered_ms), null, { polling_ms: 5, timeout_ms: 90000, what: 'the first picture' });
+  const status = await driver.evaluate(() => ({ ...window.pwispStatus }));
+  return { offered: status.state === 'offered', shown_ms: status.startOffered_ms ?? status.firstPicture_ms };
+}
+const untilInputWaits = (driver, n) => driver.waitFor((at) => window.pwispStatus.inputWaits >= at &&
+  window.pwispStatus.waitingForKey, n, { timeout_ms: 20000, what: `key wait ${n}` });
+
+// The page's own key events, in the time of day's milliseconds (the recorder's clock); and, for a
+// page without pwispProbe.audio(), its speaker noted as the worklet node that connects to the
+// destination (such a page makes it at the first key or click).
+function listenToKeysAndSpeaker(driver) {
   return driver.evaluate(() => {
     window.pwispKeyTimes = [];
     window.addEventListener('keydown', (event) => {
       window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now() });
     }, true);
+    if (!window.pwispProbe.audio) {
+      const connect = AudioNode.prototype.connect;
+      AudioNode.prototype.connect = function (destination, ...rest) {
+        if (this instanceof AudioWorkletNode && destination instanceof AudioDestinationNode && !window.pwispSpeaker) {
+          window.pwispSpeaker = { context: this.context, node: this };
+        }
+        return connect.call(this, destination, ...rest);
+      };
+      window.pwispProbe.audio = () => window.pwispSpeaker || null;
+    }
     return true;
   });
 }
 
-// Where the page has no pwispProbe.audio() (an older page), the speaker is the worklet node that
-// connects to the destination: noted as it connects, which an older page does at the first key.
-function watchForSpeaker(driver) {
-  return driver.evaluate(() => {
-    if (window.pwispProbe && window.pwispProbe.audio) {
-      return true;
-    }
-    const connect = AudioNode.prototype.connect;
-    AudioNode.prototype.connect = function (destination, ...rest) {
-      if (this instanceof AudioWorkletNode && destination instanceof AudioDestinationNode && !window.pwispSpeaker) {
-        window.pwispSpeaker = { context: this.context, node: this };
-      }
-      return connect.call(this, destination, ...rest);
-    };
-    window.pwispProbe.audio = () => window.pwispSpeaker || null;
-    return true;
-  });
+// From the start (the click takes the offer, or starts an older page's sound) to the board.
+async function toTheBoard(driver) {
+  await driver.press('Enter');
+  await untilInputWaits(driver, 2);
+  await driver.press('Enter');
+  await untilInputWaits(driver, 3);
 }
 
-async function oneRun(engine, pulse, served) {
-  const driver = await launchEngine(engine, { env: pulse.env() });
-  const result = {};
-  try {
-    const pid = driver.pid;
-    await cpuPercent(pid, 1); // the browser's own start-up out of the way
-    const bytesBefore = served.bytesServed();
-    await driver.open(served.url);
-    await driver.waitFor(() => window.pwispStatus && window.pwispStatus.state !== 'loading', null,
-      { timeout_ms: 30000, what: 'the page' });
-    await driver.waitFor(() => window.pwispStatus.firstPicture_ms !== null || window.pwispStatus.startOffered_ms, null,
-      { timeout_ms: 30000, what: 'the first picture' });
-    const first = await driver.evaluate(() => ({ ...window.pwispStatus }));
-    result.offered = first.state === 'offered';
-    result.firstShown_ms = first.startOffered_ms ?? first.firstPicture_ms;
-    await listenToKeys(driver);
-    await watchForSpeaker(driver);
-    // The click takes the start offer, or starts the sound of an older page; the title animation
-    // then runs with its tune.
-    await driver.click('#screen');
-    result.titleWithTune = await cpuPercent(pid, 2);
-    await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null, { timeout_ms: 30000, what: 'the rules' });
-    result.downloaded = served.bytesServed() - bytesBefore;
+// The refused column's beep, again and again: a peg, then Enter on the incomplete column every
+// 0.7 s. Resolves to the key-to-beep times and how many beeps were heard whole.
+async function keyToBeep(driver) {
+  await attachToneRecorder(driver);
+  await driver.press('1');
+  await pause(400);
+  for (let i = 0; i < beeps; ++i) {
     await driver.press('Enter');
-    await driver.waitFor(() => window.pwispStatus.inputWaits >= 2, null, { timeout_ms: 30000, what: 'the notice' });
-    await driver.press('Enter');
-    await driver.waitFor(() => window.pwispStatus.inputWaits >= 3 && window.pwispStatus.waitingForKey, null,
-      { timeout_ms: 30000, what: 'the board' });
-    await pause(8000); // the tune ends, the audio context is suspended
-    result.idleAudio = await driver.evaluate(() => window.pwispProbe.audioState());
-    result.boardWaiting = await cpuPercent(pid, idleSeconds);
-
-    // The refused column's beep, again and again: a peg, then Enter on the incomplete column.
-    await attachToneRecorder(driver);
-    await driver.press('1');
-    await pause(400);
-    for (let i = 0; i < beeps; ++i) {
-      await driver.press('Enter');
-      await pause(700);
-    }
-    await pause(500);
-    const report = await toneReport(driver);
-    const keys = (await driver.evaluate(() => window.pwispKeyTimes)).filter((k) => k.key === 'Enter').slice(2);
-    const heard = (report ? report.tones : []).filter((t) => Math.abs(t.frequency_hz - kBeep_hz) < 8);
-    result.latencies_ms = keys.map((key) => {
-      const beep = heard.find((tone) => tone.at_ms >= key.at_ms - 1);
-      return beep ? beep.at_ms - key.at_ms : NaN;
-    });
-    result.beepsHeard = heard.length;
-    result.beepsWhole = heard.filter((t) => Math.abs(t.samples - 12024) <= 144).length;
-  } finally {
-    await driver.close().catch(() => {});
+    await pause(700);
   }
-  return result;
+  await pause(500);
+  const report = await toneReport(driver);
+  const keys = (await driver.evaluate(() => window.pwispKeyTimes)).filter((k) => k.key === 'Enter').slice(2);
+  const heard = (report ? report.tones : []).filter((t) => Math.abs(t.frequency_hz - kBeep_hz) < 8);
+  const latencies_ms = keys.map((key) => {
+    const beep = heard.find((tone) => tone.at_ms >= key.at_ms - 1);
+    return beep ? beep.at_ms - key.at_ms : NaN;
+  });
+  return { latencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
 }
 
 async function main() {
+  endOnSignals();
   // What the browser fetches, as the files are and as a server's gzip would send them.
+  const files = readdirSync(site).sort();
   let plain = 0;
   let zipped = 0;
-  for (const file of readdirSync(site).sort()) {
+  for (const file of files) {
     const body = readFileSync(join(site, file));
     plain += body.length;
     zipped += gzipSync(body, { level: 9 }).length;
     console.log(`file ${file}: ${body.length} bytes, ${gzipSync(body, { level: 9 }).length} gzipped`);
   }
   console.log(`folder: ${plain} bytes, ${zipped} gzipped`);
+  console.log(`engine: ${engine}, sound: ${sound === 'none' ? 'no sound server' : 'a private PulseAudio null sink'}`);
 
+  const pulse = sound === 'none' ? null : await startPulse();
   const served = await serveFolder(site);
-  const pulse = await startPulse();
-  try {
-    for (const engine of engines) {
-      const all = [];
-      for (let run = 0; run < runs; ++run) {
-        try {
-          const r = await oneRun(engine, pulse, served);
-          all.push(r);
-          const l = stats(r.latencies_ms);
-          console.log(`${engine} run ${run + 1}: ${r.offered ? 'start offer' : 'first picture'} ` +
-            `${r.firstShown_ms.toFixed(0)} ms, downloaded ${r.downloaded} bytes, title with its tune ` +
-            `${r.titleWithTune.toFixed(1)} %, board waiting ${r.boardWaiting.toFixed(2)} % (audio ${r.idleAudio}), ` +
-            `key to beep ${show(l, 1, ' ms')} (${r.beepsHeard} beeps heard, ${r.beepsWhole} whole)`);
-        } catch (error) {
-          console.log(`${engine} run ${run + 1}: ${error.message}`);
-        }
-      }
-      if (all.length === 0) {
-        continue;
-      }
-      console.log(`${engine}: downloaded per load: ${show(stats(all.map((r) => r.downloaded)), 0, ' bytes')}`);
-      console.log(`${engine}: navigation to the first thing shown: ${show(stats(all.map((r) => r.firstShown_ms)), 0, ' ms')}`);
-      console.log(`${engine}: CPU of all browser processes, title animation with its tune: ` +
-        show(stats(all.map((r) => r.titleWithTune)), 1, ' %'));
-      console.log(`${engine}: CPU of all browser processes, board waiting for a key: ` +
-        show(stats(all.map((r) => r.boardWaiting)), 2, ' %'));
-      console.log(`${engine}: key to the beep's first sample leaving the speaker, every beep of every run: ` +
-        show(stats(all.flatMap((r) => r.latencies_ms)), 1, ' ms'));
+  const firstShown = [];
+  const downloaded = [];
+  const animationSilent = [];
+  const animationSound = [];
+  const idle = [];
+  const latencies = [];
+  let offered = false;
+  let idleAudio = '';
+  for (let run = 0; run < runs; ++run) {
+    const driver = await launch(pulse);
+    const { pid } = driver;
+    await cpuPercent(pid, 1); // the browser's own start-up out of the way
+    const bytesBefore = served.bytesServed();
+    await driver.open(served.url);
+    const shown = await untilShown(driver);
+    offered = shown.offered;
+    firstShown.push(shown.shown_ms);
+    await listenToKeysAndSpeaker(driver);
+    if (offered) {
+      // The click starts the program and its tune; the title animation moves for 2.75 s.
+      await driver.click('#screen');
+      animationSound.push(await cpuPercent(pid, 2));
+    } else {
+      // The program runs at once; 2 s of the animation, no sound started.
+      animationSilent.push(await cpuPercent(pid, 2));
     }
-  } finally {
-    await pulse.close();
-    served.server.close();
+    await untilInputWaits(driver, 1);
+    downloaded.push(served.bytesServed() - bytesBefore);
+    await toTheBoard(driver);
+    await pause(8000); // the tune ends, the audio is suspended
+    idleAudio = await driver.evaluate(() => window.pwispProbe.audioState());
+    idle.push(await cpuPercent(pid, idleSeconds));
+
+    // Again from the start: the title with its tune where the first load had none, and the beeps.
+    await driver.open(served.url);
+    await untilShown(driver);
+    await listenToKeysAndSpeaker(driver);
+    await driver.click('#screen');
+    if (!offered) {
+      animationSound.push(await cpuPercent(pid, 2));
+    }
+    await untilInputWaits(driver, 1);
+    await toTheBoard(driver);
+    const beepTimes = sound === 'none' ? { latencies_ms: [], heard: 0, whole: 0 } : await keyToBeep(driver);
+    latencies.push(...beepTimes.latencies_ms);
+    console.log(`run ${run + 1}: ${offered ? 'start offer' : 'first picture'} ${firstShown.at(-1).toFixed(0)} ms, ` +
+      `downloaded ${downloaded.at(-1)} bytes, title animation ` +
+      (animationSilent.length ? `${animationSilent.at(-1).toFixed(1)} % (with its tune ` : '(with its tune ') +
+      `${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % (audio ${idleAudio}), ` +
+      `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (${beepTimes.heard} beeps heard, ` +
+      `${beepTimes.whole} whole)`);
+    await driver.close();
   }
+  served.server.close();
+
+  // The floor under a clock spin: a page that only wakes at every hundredth of the time of day,
+  // as the title animation's clock spin does, with nothing else to do.
+  const floor = [];
+  const floorPage = 'data:text/html,' + encodeURIComponent(`<script>
+      function wake() { setTimeout(wake, 10 - (Date.now() % 10)); }
+      wake();
+    </script>`);
+  for (let run = 0; run < runs; ++run) {
+    const driver = await launch(pulse);
+    await driver.open(floorPage);
+    await cpuPercent(driver.pid, 1);
+    floor.push(await cpuPercent(driver.pid, 5));
+    await driver.close();
+  }
+  if (pulse) {
+    await pulse.close();
+  }
+  console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
+  console.log(`navigation to the ${offered ? 'start offer' : 'first picture'}: ${show(stats(firstShown), 0, ' ms')}`);
+  if (animationSilent.length) {
+    console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
+  }
+  console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
+  console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
+  console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
+  console.log(`key to the beep's first sample leaving the speaker, every beep of every run: ` +
+    show(stats(latencies), 1, ' ms'));
 }
 
 await main();

@@ -13,6 +13,14 @@ struct WorldPoint {
     float y = 0.0F;
 };
 
+// The display modes the game asks setDisplayMode for, by the codes it passes (its profile codes,
+// which it keeps in GameState::profileCode): 640x480 and 640x350 in 16 colours, 320x200 in 4.
+namespace display_mode {
+inline constexpr float k640x480 = 12.0F;
+inline constexpr float k640x350 = 9.0F;
+inline constexpr float k320x200 = 1.0F;
+} // namespace display_mode
+
 enum class BoxStyle { outline, filled };
 enum class LineEnd { none, newLine };
 
