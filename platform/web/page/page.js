@@ -310,8 +310,15 @@
     run();
   }
 
+  // Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to
+  // wait for.
+  function startsMuted() {
+    const parameters = new URLSearchParams(location.search);
+    return parameters.has('mute') && ['', '1', 'on'].includes(parameters.get('mute'));
+  }
+
   function offerStart() {
-    if (soundAllowed()) {
+    if (soundAllowed() || startsMuted()) {
       run();
       return;
     }
