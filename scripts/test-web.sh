@@ -3,7 +3,8 @@
 # npm packages (puppeteer-core drives Debian's Chromium and Firefox ESR, selenium-webdriver
 # WebKitGTK's WebKitWebDriver; no browser is downloaded), and plays the page in the three engines
 # against the headless front end of a native build, its sound recorded from a private PulseAudio
-# server. Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
+# server; then checks the page's account for screen readers in Chromium's accessibility tree.
+# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
 #        (default build/ci-clang, which must be built; all three engines)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +25,5 @@ scripts/web.sh --build-only
 rm -rf build/web-test
 node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/app/pwisp" \
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
+# The account for screen readers: Chromium's accessibility tree after columns with known clues.
+node tests/platform/web/narration_in_chromium.mjs --site build/web
