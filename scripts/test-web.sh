@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # The browser stage of scripts/test.sh: builds the page (scripts/web.sh), installs the test's
-# npm packages (puppeteer-core drives Debian's Chromium; it downloads no browser), and plays the
-# page in headless Chromium against the headless front end of a native build.
-# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR]   (default build/ci-clang, which must be built)
+# npm packages (puppeteer-core drives Debian's Chromium and Firefox ESR, selenium-webdriver
+# WebKitGTK's WebKitWebDriver; no browser is downloaded), and plays the page in the three engines
+# against the headless front end of a native build, its sound recorded from a private PulseAudio
+# server; then checks the page's account for screen readers in Chromium's accessibility tree.
+# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
+#        (default build/ci-clang, which must be built; all three engines)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native="${1:-build/ci-clang}"
+native=build/ci-clang
+if [[ $# -gt 0 && "$1" != --* ]]; then
+    native="$1"
+    shift
+fi
 for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe"; do
     if [[ ! -x "$tool" ]]; then
         echo "test-web: $tool is missing; build $native first" >&2
         exit 1
     fi
 done
+scripts/install-dependencies.sh --for-tests
 scripts/web.sh --build-only
 (cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 rm -rf build/web-test
-node tests/platform/web/play_in_chromium.mjs --site build/web --pwisp "$native/app/pwisp" \
-    --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test
+node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/app/pwisp" \
+    --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
+# The account for screen readers: Chromium's accessibility tree after columns with known clues.
+node tests/platform/web/narration_in_chromium.mjs --site build/web

@@ -68,10 +68,19 @@ bool WebServices::keyDown(const WebKeyEvent& event)
     case WebKeyAction::toggleFullscreen:
         page::toggleFullscreen();
         break;
+    case WebKeyAction::readBoard:
+        page::narrate(readOut_, false);
+        break;
     case WebKeyAction::none:
         break;
     }
     return down.claimed;
+}
+
+void WebServices::narrate(const Narration& narration)
+{
+    readOut_ = narration.readOut;
+    page::narrate(std::string(narration.words), narration.urgency == Urgency::assertive);
 }
 
 void WebServices::setMuted(bool muted)

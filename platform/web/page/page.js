@@ -26,6 +26,8 @@
   };
   window.pwispStatus = status;
 
+  // Lines of the game's account kept in each live region (older ones have been said).
+  const kSpokenLinesKept = 40;
   let module = null;
   let wantMuted = false;
 
@@ -110,6 +112,18 @@
       muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     },
 
+    // A sentence of the game's account, or the board read out: a new line in a live region, so
+    // a screen reader says it even when it repeats the last one.
+    narrate(words, assertive) {
+      const region = document.getElementById(assertive ? 'alerts' : 'account');
+      const line = document.createElement('p');
+      line.textContent = words;
+      region.append(line);
+      while (region.childElementCount > kSpokenLinesKept) {
+        region.firstElementChild.remove();
+      }
+    },
+
     toggleFullscreen,
 
     refused(parameters) {
@@ -123,6 +137,7 @@
       status.state = message ? 'failed' : 'ended';
       noticeText.textContent = message ? message + '\nThe program stopped.' : 'The program has ended.';
       notice.hidden = false;
+      page.narrate(noticeText.textContent.replace('\n', ' '), true);
     },
   };
 
@@ -255,6 +270,12 @@
     }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  // The read-out button is F2, as a touch key is its key.
+  document.getElementById('read-board').addEventListener('click', () => {
+    if (game.running()) {
+      game.key('F2');
+    }
+  });
   document.getElementById('again').addEventListener('click', () => run());
 
   function addressQuery() {

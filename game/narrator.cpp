@@ -1,0 +1,334 @@
+// The game's account in words. Every sentence names only what the screen shows at that moment:
+// the hidden pattern is said when "?" or the end of a game has drawn it, never before.
+//
+// A held key can bring thousands of moves a second, so the sentences are written into two buffers
+// that keep their room from one sentence to the next rather than into new strings each time.
+#include "narrator.h"
+
+#include "board_layout.h"
+#include "spoken_text.h"
+
+#include <array>
+#include <charconv>
+
+namespace pwisp {
+
+namespace {
+
+constexpr std::string_view kTitle = "PIGMENTO WISP";
+constexpr std::string_view kPrompt = "Play Again (Y)?";
+constexpr std::string_view kKeyHelpWords = "Up Down Move Marker, 1-6 Color, CR Accept Column, Q Quit";
+constexpr std::string_view kKeyHelpHidden = "Key help hidden";
+
+// The colours of the 16-colour palette that the board's pegs and clue markers use.
+std::string_view sixteenColorName(float code)
+{
+    if (code == 7.0F) {
+        return "grey";
+    }
+    if (code == 1.0F) {
+        return "blue";
+    }
+    if (code == 2.0F) {
+        return "green";
+    }
+    if (code == 4.0F) {
+        return "red";
+    }
+    if (code == 0.0F) {
+        return "black";
+    }
+    if (code == 14.0F) {
+        return "yellow";
+    }
+    if (code == 15.0F) {
+        return "white";
+    }
+    return "";
+}
+
+// Palette 1 of the 4-colour layout on its black background.
+std::string_view fourColorName(float code)
+{
+    if (code == 1.0F) {
+        return "cyan";
+    }
+    if (code == 2.0F) {
+        return "magenta";
+    }
+    if (code == 3.0F) {
+        return "white";
+    }
+    return "";
+}
+
+void appendWhole(std::string& out, long value)
+{
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+void appendWhole(std::string& out, float value)
+{
+    appendWhole(out, static_cast<long>(value));
+}
+
+void appendScore(std::string& out, float score)
+{
+    out += "Score = ";
+    appendWhole(out, score);
+}
+
+void appendClues(std::string& out, int exact, int colorOnly)
+{
+    if (exact == 0 && colorOnly == 0) {
+        out += "no pegs right";
+        return;
+    }
+    if (exact > 0) {
+        appendWhole(out, static_cast<long>(exact));
+        out += " in colour and place";
+    }
+    if (colorOnly > 0) {
+        if (exact > 0) {
+            out += ", ";
+        }
+        appendWhole(out, static_cast<long>(colorOnly));
+        out += " in colour only";
+    }
+}
+
+std::array<float, 4> pegsOf(const RealArray<4>& rows)
+{
+    std::array<float, 4> pegs{};
+    for (std::size_t row = 0; row < pegs.size(); ++row) {
+        pegs[row] = rows[static_cast<float>(row + 1)];
+    }
+    return pegs;
+}
+
+} // namespace
+
+std::string clueWords(int exact, int colorOnly)
+{
+    std::string words;
+    appendClues(words, exact, colorOnly);
+    return words;
+}
+
+std::string Narrator::pegWords(float colorCode) const
+{
+    std::string words;
+    appendPeg(words, colorCode);
+    return words;
+}
+
+void Narrator::appendPeg(std::string& out, float colorCode) const
+{
+    for (std::size_t key = 0; key < kPegColors.size(); ++key) {
+        const PegColor& peg = kPegColors[key];
+        if (peg.code != colorCode) {
+            continue;
+        }
+        appendWhole(out, static_cast<long>(key + 1));
+        out += ' ';
+        if (layoutForProfile(state_.profileCode) == BoardLayout::fourColor) {
+            out += fourColorName(peg.look.discColor);
+            if (peg.look.ringed) {
+                out += " ring";
+            }
+        } else {
+            out += sixteenColorName(colorCode);
+        }
+        return;
+    }
+    out += "empty";
+}
+
+void Narrator::appendHole(std::string& out, float row) const
+{
+    appendWhole(out, row);
+    out += ": ";
+    appendPeg(out, state_.guessColumn[row]);
+}
+
+void Narrator::appendRows(std::string& out, const std::array<float, 4>& pegs) const
+{
+    out += "rows 1 to 4:";
+    for (std::size_t row = 0; row < pegs.size(); ++row) {
+        out += row == 0 ? " " : ", ";
+        appendPeg(out, pegs[row]);
+    }
+}
+
+void Narrator::say(Urgency urgency)
+{
+    board_.clear();
+    appendReadOut(board_);
+    services_.narrate({said_, urgency, board_});
+}
+
+void Narrator::boardDrawn()
+{
+    columns_.clear();
+    columnSaid_ = 0.0F;
+    answerShown_ = false;
+    endMessage_.clear();
+    askingPlayAgain_ = false;
+    const bool four = layoutForProfile(state_.profileCode) == BoardLayout::fourColor;
+    said_ = kTitle;
+    said_ += ". Color Key:";
+    for (std::size_t key = 0; key < kPegColors.size(); ++key) {
+        said_ += key == 0 ? " " : ", ";
+        appendPeg(said_, kPegColors[key].code);
+    }
+    // The clue key's two samples, in the colours drawClueMarker gives the two kinds.
+    said_ += ". Clue Key: ";
+    said_ += four ? fourColorName(2.0F) : sixteenColorName(0.0F);
+    said_ += ", Color & Place; ";
+    said_ += four ? fourColorName(3.0F) : sixteenColorName(15.0F);
+    said_ += ", Color. ";
+    appendScore(said_, state_.score);
+    say(Urgency::polite);
+}
+
+void Narrator::columnBegins()
+{
+    if (state_.currentColumn == columnSaid_) {
+        return; // a refused column: the marker is drawn again where it stood
+    }
+    columnSaid_ = state_.currentColumn;
+    said_ = "Column ";
+    appendWhole(said_, state_.currentColumn);
+    said_ += ", row ";
+    appendHole(said_, state_.markerRow);
+    say(Urgency::polite);
+}
+
+void Narrator::markerMoved()
+{
+    pegColored(state_.markerRow);
+}
+
+void Narrator::pegColored(float row)
+{
+    said_ = "Row ";
+    appendHole(said_, row);
+    say(Urgency::polite);
+}
+
+void Narrator::keyHelpToggled()
+{
+    said_ = isTrue(state_.keyHelpShown) ? kKeyHelpWords : kKeyHelpHidden;
+    say(Urgency::polite);
+}
+
+void Narrator::answerShown()
+{
+    answerShown_ = true;
+    said_ = "Answer, ";
+    appendRows(said_, pegsOf(state_.secretPattern));
+    say(Urgency::polite);
+}
+
+void Narrator::columnRefused()
+{
+    std::array<float, 4> empty{};
+    std::size_t count = 0;
+    for (float row = 1.0F; row <= 4.0F; row += 1.0F) {
+        if (state_.guessColumn[row] == kEmptyRow) {
+            empty[count++] = row;
+        }
+    }
+    said_ = "Column ";
+    appendWhole(said_, state_.currentColumn);
+    said_ += count == 1 ? " refused: row " : " refused: rows ";
+    for (std::size_t i = 0; i < count; ++i) {
+        said_ += i == 0 ? "" : i + 1 == count ? " and " : ", ";
+        appendWhole(said_, empty[i]);
+    }
+    said_ += count == 1 ? " is empty" : " are empty";
+    say(Urgency::assertive);
+}
+
+void Narrator::columnHandedIn()
+{
+    HandedInColumn column;
+    column.pegs = pegsOf(state_.guessColumn);
+    // Four slots minus those left free are the markers drawn; the exact ones were counted.
+    const auto markers = static_cast<int>(4.0F - state_.clueSlotsLeft);
+    column.exact = static_cast<int>(state_.exactCount);
+    column.colorOnly = markers - column.exact;
+    columns_.push_back(column);
+    said_ = "Column ";
+    appendWhole(said_, static_cast<long>(columns_.size()));
+    said_ += ": ";
+    appendClues(said_, column.exact, column.colorOnly);
+    said_ += ". ";
+    appendScore(said_, state_.score);
+    say(Urgency::polite);
+}
+
+void Narrator::messageShown(std::string_view message)
+{
+    endMessage_ = spokenLine(message);
+    said_ = endMessage_;
+    say(Urgency::assertive);
+}
+
+void Narrator::playAgainAsked()
+{
+    askingPlayAgain_ = true;
+    said_ = kPrompt;
+    say(Urgency::polite);
+}
+
+std::string Narrator::readOut() const
+{
+    std::string words;
+    appendReadOut(words);
+    return words;
+}
+
+void Narrator::appendReadOut(std::string& out) const
+{
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const HandedInColumn& column = columns_[i];
+        out += "Column ";
+        appendWhole(out, static_cast<long>(i + 1));
+        out += ", ";
+        appendRows(out, column.pegs);
+        out += "; ";
+        appendClues(out, column.exact, column.colorOnly);
+        out += ". ";
+    }
+    const bool playing = endMessage_.empty() && !askingPlayAgain_ && state_.currentColumn >= 1.0F &&
+                         state_.currentColumn <= static_cast<float>(board::kColumns);
+    if (playing) {
+        out += "Column ";
+        appendWhole(out, state_.currentColumn);
+        out += ", being filled, ";
+        appendRows(out, pegsOf(state_.guessColumn));
+        out += "; marker on row ";
+        appendWhole(out, state_.markerRow);
+        out += ". ";
+    }
+    appendScore(out, state_.score);
+    out += '.';
+    if (answerShown_) {
+        out += " Answer, ";
+        appendRows(out, pegsOf(state_.secretPattern));
+        out += '.';
+    }
+    if (!endMessage_.empty()) {
+        out += ' ';
+        out += endMessage_;
+    }
+    if (askingPlayAgain_) {
+        out += ' ';
+        out += kPrompt;
+    }
+}
+
+} // namespace pwisp
