@@ -75,7 +75,7 @@ registerProcessor('tone-recorder', ToneRecorder);
 // silence, goes to the destination so that every engine keeps it running). driver: the browser
 // tests' common driver (tests/support/web/driver.mjs).
 export async function attachToneRecorder(driver, timeout_ms = 20000) {
-  await driver.waitFor(() => window.pwispProbe && window.pwispProbe.audio(), null,
+  await driver.waitFor(() => Boolean(window.pwispProbe && window.pwispProbe.audio()), null,
     { timeout_ms, what: 'the speaker\'s node' });
   await driver.evaluate(async (source) => {
     const { context, node } = window.pwispProbe.audio();
