@@ -27,12 +27,8 @@ EM_JS(void, jsPresent, (const std::uint32_t* rgba, int width_px, int height_px, 
     Module.pwispPage.present(HEAPU8, rgba, width_px, height_px, firstRow, rowCount);
 });
 
-EM_JS(int, jsAudioLive, (), {
-    return Module.pwispPage.audioLive() ? 1 : 0;
-});
-
-EM_JS(void, jsAudioSamples, (const std::int16_t* samples, int count), {
-    Module.pwispPage.audioSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+EM_JS(void, jsSpeakerOps, (const double* ops, int count), {
+    Module.pwispPage.speakerOps(HEAPF64.subarray(ops >> 3, (ops >> 3) + count * 4));
 });
 
 EM_JS(void, jsSeed, (float seed), {
@@ -93,14 +89,9 @@ void present(const std::uint32_t* rgba, int width_px, int height_px, int firstRo
     jsPresent(rgba, width_px, height_px, firstRow, rowCount);
 }
 
-bool audioLive()
+void speakerOps(const double* ops, int count)
 {
-    return jsAudioLive() != 0;
-}
-
-void audioSamples(const std::int16_t* samples, int count)
-{
-    jsAudioSamples(samples, count);
+    jsSpeakerOps(ops, count);
 }
 
 void seed(float seed)
@@ -162,13 +153,6 @@ EMSCRIPTEN_KEEPALIVE void pwisp_key(void* services, const char* key)
 EMSCRIPTEN_KEEPALIVE void pwisp_set_muted(void* services, int muted)
 {
     servicesAt(services)->setMuted(muted != 0);
-}
-
-// game.pumpAudio, when the worklet asks for samples: 0 nothing to play until the game starts the
-// player again; 1 samples were handed over; 2 ahead of time, ask again shortly.
-EMSCRIPTEN_KEEPALIVE int pwisp_pump_audio(void* services)
-{
-    return static_cast<int>(servicesAt(services)->pumpAudio());
 }
 
 // game.clock: the program's time of day now, in seconds, read without touching its clock (the

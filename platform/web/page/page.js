@@ -13,7 +13,7 @@
 
   // What a test (or a curious player) can read of the running page.
   const status = {
-    state: 'loading', // running, ended, failed
+    state: 'loading', // offered (the start offer is up), running, ended, failed
     exitStatus: null,
     message: '',
     refused: '',
@@ -21,8 +21,10 @@
     inputWaits: 0, // times the game went to sleep until a key
     waitingForKey: false,
     firstPicture_ms: null, // since navigation started
+    startOffered_ms: null, // likewise, when the page offers a start first
     presents: 0,
     presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
+    lastKey_ms: null, // performance.now() when the last key event reached the page
   };
   window.pwispStatus = status;
 
@@ -84,22 +86,9 @@
       }
     },
 
-    audioLive() {
-      // Suspended by the page for quiet counts: the next samples resume it.
-      return audio.ready && (audio.context.state === 'running' || audio.suspendedByPage);
-    },
-
-    audioSamples(samples) {
-      if (audio.suspendedByPage) {
-        audio.suspendedByPage = false;
-        audio.context.resume().catch(() => {});
-      }
-      suspendWhenQuiet();
-      const floats = new Float32Array(samples.length);
-      for (let i = 0; i < samples.length; ++i) {
-        floats[i] = samples[i] / 32768;
-      }
-      audio.node.port.postMessage({ samples: floats }, [floats.buffer]);
+    speakerOps(ops) {
+      // A copy off the heap, handed to the worklet's thread.
+      postSpeakerOps(new Float64Array(ops));
     },
 
     seed(value) {
@@ -151,8 +140,6 @@
     key: (name) => module.ccall('pwisp_key', null, ['number', 'string'], [page.services, name]),
     // pwisp_set_muted: the sound button.
     setMuted: (muted) => module._pwisp_set_muted(page.services, muted ? 1 : 0),
-    // pwisp_pump_audio: 0 nothing to play, 1 samples handed over, 2 ahead, ask again shortly.
-    pumpAudio: () => module._pwisp_pump_audio(page.services),
     // pwisp_clock: the program's time of day in seconds, read without touching its clock.
     clock: () => module._pwisp_clock(page.services),
   };
@@ -181,74 +168,182 @@
     }
   }
 
-  // ---- The speaker: the front end renders 48000 Hz samples a little ahead and posts them to
-  // the worklet, which plays them and asks for more when it runs low.
+  // ---- The speaker: the game's tones are made in the audio worklet (speaker-worklet.js), by
+  // its own small module (speaker.wasm); the front end posts it each change to the player with
+  // the sample it was made on (page.speakerOps). The context, the worklet's script and its
+  // module are all set up at load, off the page's thread as far as the browser allows (the
+  // script and the module are fetched and compiled in the background); a gesture only resumes
+  // the context.
 
   // A running audio context costs a few per cent of a core even playing silence, so the page
-  // suspends it once the speaker has been quiet a while and resumes it with the next samples.
+  // suspends it once the worklet has been quiet a while and resumes it with the next change.
   const kQuietBeforeSuspend_ms = 1500;
-  const audio = { context: null, node: null, ready: false, retryTimer: 0, quietTimer: 0, suspendedByPage: false };
+  const audio = {
+    context: null,
+    node: null,
+    waiting: [], // changes posted before the worklet was there
+    sent: 0, // batches of changes posted
+    quietAfter: -1, // the count of batches the worklet had when it last went quiet
+    quietTimer: 0,
+    suspendedByPage: false,
+  };
+
+  function compileSpeaker() {
+    const bytes = () => fetch('speaker.wasm').then((response) => response.arrayBuffer()).then(WebAssembly.compile);
+    // Streaming wants the server to say application/wasm; without it, compiled from the bytes.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('speaker.wasm')).catch(bytes) : bytes();
+  }
+
+  function setUpAudio() {
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass || !window.AudioWorkletNode) {
+      return;
+    }
+    try {
+      // Made at load: it stays suspended until a gesture where the browser wants one.
+      audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
+    } catch (error) {
+      console.warn('pwisp: no sound:', error);
+      return;
+    }
+    Promise.all([audio.context.audioWorklet.addModule('speaker-worklet.js'), compileSpeaker()]).then(([, module]) => {
+      audio.node = new AudioWorkletNode(audio.context, 'speaker', {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [1],
+        processorOptions: { module },
+      });
+      audio.node.connect(audio.context.destination);
+      audio.node.port.onmessage = (event) => {
+        if (event.data.quiet) {
+          audio.quietAfter = event.data.received;
+          suspendWhenQuiet();
+        }
+      };
+      for (const ops of audio.waiting) {
+        audio.node.port.postMessage({ ops, batch: ++audio.sent }, [ops.buffer]);
+      }
+      audio.waiting = [];
+    }).catch((error) => console.warn('pwisp: no sound:', error));
+  }
+
+  function quiet() {
+    return audio.quietAfter === audio.sent && audio.waiting.length === 0;
+  }
 
   function suspendWhenQuiet() {
     clearTimeout(audio.quietTimer);
+    if (!quiet()) {
+      return;
+    }
     audio.quietTimer = setTimeout(() => {
-      if (audio.context.state === 'running') {
+      if (quiet() && audio.context.state === 'running') {
         audio.suspendedByPage = true;
         audio.context.suspend().catch(() => {});
       }
     }, kQuietBeforeSuspend_ms);
   }
 
-  function startAudio() {
-    if (audio.context) {
-      if (audio.context.state !== 'running' && !audio.suspendedByPage) {
-        audio.context.resume().catch(() => {});
-      }
+  function postSpeakerOps(ops) {
+    clearTimeout(audio.quietTimer);
+    if (audio.suspendedByPage) {
+      audio.suspendedByPage = false;
+      audio.context.resume().catch(() => {});
+    }
+    if (audio.node) {
+      audio.node.port.postMessage({ ops, batch: ++audio.sent }, [ops.buffer]);
+    } else if (audio.context) {
+      audio.waiting.push(ops);
+    }
+  }
+
+  // Any key or click resumes a context the browser held back until a gesture, and one the page
+  // suspended for quiet too: a key may bring a beep, and a browser takes up to a tenth of a
+  // second to resume, so the sound is running again by the time the player hands a column in.
+  function resumeAudio() {
+    if (!audio.context) {
       return;
     }
-    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) {
-      return;
-    }
-    // Made inside the first key or click: browsers start no sound before one.
-    audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
-    audio.context.audioWorklet.addModule('speaker-worklet.js').then(() => {
-      audio.node = new AudioWorkletNode(audio.context, 'speaker', {
-        numberOfInputs: 0,
-        numberOfOutputs: 1,
-        outputChannelCount: [1],
-      });
-      audio.node.connect(audio.context.destination);
-      audio.node.port.onmessage = (event) => {
-        if (event.data.need) {
-          pumpAudio();
-        } else if (event.data.report && audio.onReport) {
-          audio.onReport(event.data.report);
-          audio.onReport = null;
-        }
-      };
-      audio.ready = true;
+    if (audio.suspendedByPage) {
+      audio.suspendedByPage = false;
+      audio.context.resume().catch(() => {});
       suspendWhenQuiet();
-      pumpAudio();
-    }).catch((error) => console.warn('pwisp: no sound:', error));
+    } else if (audio.context.state !== 'running') {
+      audio.context.resume().catch(() => {});
+    }
   }
 
-  function pumpAudio() {
-    clearTimeout(audio.retryTimer);
-    if (!game.running()) {
+  setUpAudio();
+
+  // ---- The start: where the browser lets the page sound at once, the program runs as soon as
+  // it is loaded; elsewhere the page first offers a start (a click, a tap or a key the game
+  // does not see), so that the introduction's tune is heard from its first note.
+  const startOffer = document.getElementById('start');
+
+  function soundAllowed() {
+    if (!audio.context || audio.context.state === 'running') {
+      return true;
+    }
+    try {
+      return Boolean(navigator.getAutoplayPolicy) && navigator.getAutoplayPolicy('audiocontext') === 'allowed';
+    } catch {
+      return false;
+    }
+  }
+
+  function takeStart(event) {
+    if (startOffer.hidden) {
       return;
     }
-    // 2: the worklet is ahead of the time there is music for; try again in a moment.
-    if (game.pumpAudio() === 2) {
-      audio.retryTimer = setTimeout(pumpAudio, 10);
+    if (event && event.type === 'keydown') {
+      // Shortcuts and modifiers alone stay the browser's.
+      if (event.ctrlKey || event.altKey || event.metaKey || ['Control', 'Alt', 'Meta', 'Shift'].includes(event.key)) {
+        return;
+      }
+      event.preventDefault();
+      event.stopImmediatePropagation();
     }
+    startOffer.hidden = true;
+    window.removeEventListener('keydown', takeStart, true);
+    window.removeEventListener('pointerdown', takeStart, true);
+    resumeAudio();
+    run();
   }
 
-  // ---- Keys: the front end listens on the window itself; here only the first key or click
-  // starts the sound, and the buttons never take the focus (or Enter would press them).
+  // Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to
+  // wait for.
+  function startsMuted() {
+    const parameters = new URLSearchParams(location.search);
+    return parameters.has('mute') && ['', '1', 'on'].includes(parameters.get('mute'));
+  }
 
-  window.addEventListener('keydown', startAudio, true);
-  window.addEventListener('pointerdown', startAudio, true);
+  function offerStart() {
+    if (soundAllowed() || startsMuted()) {
+      run();
+      return;
+    }
+    status.state = 'offered';
+    status.startOffered_ms = performance.now();
+    startOffer.hidden = false;
+    window.addEventListener('keydown', takeStart, true);
+    window.addEventListener('pointerdown', takeStart, true);
+    // A browser that lets the context run after all needs no gesture.
+    audio.context.addEventListener('statechange', () => {
+      if (audio.context.state === 'running') {
+        takeStart(null);
+      }
+    });
+  }
+
+  // ---- Keys: the front end listens on the window itself; here a key or click only resumes a
+  // context the browser held back, and the buttons never take the focus (or Enter would press
+  // them).
+
+  window.addEventListener('keydown', (event) => {
+    status.lastKey_ms = performance.now();
+    resumeAudio();
+  }, true);
+  window.addEventListener('pointerdown', resumeAudio, true);
   for (const button of document.querySelectorAll('button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
@@ -299,24 +394,18 @@
     });
   }
 
-  // For the browser test: the worklet's account of what it played, and the program's clock.
+  // For the browser test: the audio context and the speaker's node (to listen to it), and the
+  // program's clock.
   window.pwispProbe = {
     audioState: () => (audio.context ? audio.context.state : 'none'),
-    audioReport: () => new Promise((resolve) => {
-      if (!audio.ready) {
-        resolve(null);
-        return;
-      }
-      audio.onReport = resolve;
-      audio.node.port.postMessage({ report: true });
-    }),
+    audio: () => (audio.node ? { context: audio.context, node: audio.node } : null),
     clock: () => (game.running() ? game.clock() : null),
   };
 
   window.focus();
   createPwisp({ pwispPage: page }).then((instance) => {
     module = instance;
-    run();
+    offerStart();
   }).catch((error) => {
     status.state = 'failed';
     status.message = String(error);
