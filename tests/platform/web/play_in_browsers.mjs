@@ -150,6 +150,11 @@ async function playFirstGame(run) {
     await run.press(key);
   }
   await run.snap('pegs');
+  // The page suspended its audio in the quiet after the tune, and the keys just typed resumed it;
+  // a browser takes a moment to resume (a beep then waits for it: docs/performance.md), so the
+  // beeps' spacing is held against their keys' once it runs.
+  await driver.waitFor(() => window.pwispProbe.audioState() === 'running', null,
+    { timeout_ms: kSettle_ms, what: 'the audio context to run again' });
   // The keys' times as the page's key events have them: a driver may take a while to deliver one.
   await run.press('Enter'); // the fourth row is empty: refused with a beep
   run.refusedAt_ms = [(await run.status()).lastKey_ms];
