@@ -128,10 +128,13 @@ async function toTheBoard(driver) {
   await untilInputWaits(driver, 3);
 }
 
-// The refused column's beep, again and again: a peg, then Enter on the incomplete column every
-// 0.7 s. Resolves to the key-to-beep times and how many beeps were heard whole.
+// The refused column's beep, again and again, once the introduction's tune is over: a peg, then
+// Enter on the incomplete column every 0.7 s (the first may wait for the audio context to resume
+// from the quiet). Resolves to the key-to-beep times and how many beeps were heard whole.
 async function keyToBeep(driver) {
   await attachToneRecorder(driver);
+  // The introduction's tune plays on over the board, and a beep waits for it to end.
+  await pause(8000);
   await driver.press('1');
   await pause(400);
   for (let i = 0; i < beeps; ++i) {
