@@ -406,11 +406,16 @@ async function playProfile(driver, pulse, site, opts, profile) {
     if (beeps.length !== 2) {
       failures.push(`sound: the WAV has ${beeps.length} beeps, expected 2`);
     } else if (beepsHeard.length === 2) {
-      // Each beep follows its key by the same delay, so they are as far apart as the keys.
+      // Each beep follows its key by the same delay, so they are as far apart as the keys; but a
+      // beep asked for while the introduction's tune still plays comes after the tune (a loaded
+      // machine slows the page's way to the board), straight after its last note's gap.
       const heardGap_s = (heard[beepsHeard[1]].start - heard[beepsHeard[0]].start) / kRate_hz;
       const keysGap_s = (run.refusedAt_ms[1] - run.refusedAt_ms[0]) / 1000;
-      const text = `the beeps came ${heardGap_s.toFixed(2)} s apart, their keys ${keysGap_s.toFixed(2)} s`;
-      if (Math.abs(heardGap_s - keysGap_s) > kBeepSpread_s) {
+      const before = heard[beepsHeard[0] - 1];
+      const afterTune = before && heard[beepsHeard[0]].start - (before.start + before.samples) < 0.1 * kRate_hz;
+      const text = `the beeps came ${heardGap_s.toFixed(2)} s apart, their keys ${keysGap_s.toFixed(2)} s` +
+        (afterTune ? ' (the first waited for the tune to end)' : '');
+      if (!afterTune && Math.abs(heardGap_s - keysGap_s) > kBeepSpread_s) {
         verdict.problems.push(text);
       } else {
         console.log(`    ${text}`);
