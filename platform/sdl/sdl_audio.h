@@ -25,8 +25,9 @@ namespace pwisp {
 
 class SdlAudio {
 public:
-    // Brings up the audio subsystem on its own; never throws for want of a device. With times
-    // set, every callback records how long it took.
+    // Brings up the audio subsystem on its own, on a thread of its own while the window shows its
+    // first picture; never throws for want of a device. With times set, every callback records
+    // how long it took.
     SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times = nullptr);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -48,7 +49,11 @@ public:
     void attend();
     // Something will need attend() soon: the device is open (to close it when it falls
     // silent) or the game thread keeps a playing player's time. A wait may sleep longer otherwise.
-    bool needsAttention() const { return device_ != 0 || (drivenByGameThread_ && player_.running()); }
+    bool needsAttention() const
+    {
+        return probing_.load(std::memory_order_acquire) || probe_.joinable() || device_ != 0 ||
+               (drivenByGameThread_ && player_.running());
+    }
 
 private:
     static void callback(void* userdata, Uint8* stream, int length_bytes);
@@ -61,6 +66,10 @@ private:
     // Waits for a close in progress: SDL's audio calls are made by one thread at a time.
     void finishClosing();
     static void reportSilence(const std::string& problem);
+    // On the probe's thread: brings the audio subsystem up and learns whether a device can be
+    // had. finishProbe, on the game thread, waits for it and takes over what it found.
+    void probe();
+    void finishProbe();
     void driveFromGameThread();
     void driveWithoutDevice();
 
@@ -75,6 +84,13 @@ private:
     // When the game thread first found the open device silent, in this stretch of silence.
     std::optional<std::chrono::steady_clock::time_point> silentSince_;
     std::thread closing_;
+    // The probe runs beside the window's first picture; the game thread reads what it found
+    // after joining it.
+    std::thread probe_;
+    std::atomic<bool> probing_{false};
+    bool probeFound_ = false;
+    bool probeDummy_ = false;
+    std::string probeProblem_;
 
     // Driving from the game thread: samples rendered so far against the real time gone by.
     std::chrono::steady_clock::time_point driveStart_{};

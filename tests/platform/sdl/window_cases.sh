@@ -209,8 +209,10 @@ fits_an_odd_window_size() {
 # --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
 # SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
 # paced like one, and the timing log says whether it was closed on the way out.
+# $2 names SDL's driver (default disk); on pulseaudio the device is a stream on the sound server.
 ends_within_200_ms() {
     hold=$1
+    end_driver=${2:-disk}
     for how in TERM INT close; do
         if [ "$how" = close ] && [ "$close_window" = none ]; then
             continue
@@ -219,7 +221,7 @@ ends_within_200_ms() {
         ready="$work/$name.ready"
         # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
         # signal alone; env gives it back its default, as a terminal's program has it.
-        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
+        SDL_AUDIODRIVER=$end_driver SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
             env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
         pid=$!
         if ! wait_for_file "$ready" 150; then
@@ -387,9 +389,78 @@ keeps_the_clock_pace() {
     [ $(($6 * 10)) -ge $(($5 * 9)) ] || fail "pace: only $6 of $5 first readings returned at once"
 }
 
+# --- a real sound server: the tune's stream is there while it plays, gone in silence ---------
+# The game on the private PulseAudio server of the fixture: one run from the introduction through
+# a lost game. pactl lists the streams (sink inputs) at the moments the script marks.
+use_sound_server() {
+    server=$(cat "$fixture/sound-server" 2>/dev/null) || server=none
+    [ "$server" != none ] || skip "pulseaudio is not installed"
+    . "$here/../../support/pulse-server.sh"
+    use_pulse "$fixture"
+    pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server at $server does not answer"; exit 1; }
+    export SDL_AUDIODRIVER=pulseaudio
+}
+
+streams() {
+    pactl list short sink-inputs 2>/dev/null | wc -l
+}
+
+tune_stream_on_a_sound_server() {
+    [ "$pwisp" != none ] || skip "no game to play"
+    use_sound_server
+    [ "$(streams)" = 0 ] || fail "streams on the server before the game: $(pactl list short sink-inputs)"
+    {
+        # The introduction's tune is playing by then; it is over after 12.8 s at most, and the
+        # device is closed half a second after it fell silent.
+        echo "wait 0.8"
+        echo "text $work/tune.txt"
+        echo "wait 14.5"
+        echo "text $work/silence.txt"
+        echo "key space"
+        echo "key space"
+        column=1
+        while [ $column -le 10 ]; do
+            echo "key 1 up 1 up 1 up 1 enter"
+            column=$((column + 1))
+        done
+        # The end message is sliding, the end's tune playing.
+        echo "text $work/end.txt"
+        echo "wait 0.5"
+        echo "text $work/end-later.txt"
+        echo "key n"
+    } >"$work/game.txt"
+    PWISP_TIMING_LOG="$work/game.log" "$pwisp" --script "$work/game.txt" >"$work/game.out" 2>&1 &
+    pid=$!
+    for mark in tune silence end-later; do
+        if ! wait_for_file "$work/$mark.txt" 300; then
+            fail "$mark: never reached"
+            break
+        fi
+        count=$(streams)
+        echo "$mark: $count stream(s) on the server"
+        case $mark in
+        silence) [ "$count" = 0 ] || fail "$mark: $count stream(s) still open a second after the tune" ;;
+        *) [ "$count" -ge 1 ] || fail "$mark: no stream while the tune plays" ;;
+        esac
+    done
+    wait_for_exit "$pid" 300
+    [ "$status" = 0 ] || { fail "game: exit status $status"; cat "$work/game.out"; kill -9 "$pid" 2>/dev/null; }
+    [ -s "$work/game.out" ] && { fail "game: wrote $(cat "$work/game.out")"; }
+    sleep 0.2
+    [ "$(streams)" = 0 ] || fail "a stream outlived the program: $(pactl list short sink-inputs)"
+    grep '^audio opens' "$work/game.log"
+}
+
+music_and_beep_waits_end_within_200_ms_on_a_sound_server() {
+    use_sound_server
+    ends_within_200_ms music pulseaudio
+    ends_within_200_ms beep pulseaudio
+}
+
 case $case_name in
 picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
-    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace)
+    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace | \
+    tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server)
     "$case_name"
     ;;
 end_*_wait_within_200_ms)
