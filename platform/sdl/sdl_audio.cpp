@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -166,10 +167,12 @@ SdlAudio::~SdlAudio()
         SDL_PauseAudioDevice(device_, 1);
         leftOpen = true;
     }
-    if (closing_.joinable()) {
-        closing_.detach();
+    reapCloses(false);
+    for (Closing& closing : closings_) {
+        closing.thread.detach();
         leftOpen = true;
     }
+    closings_.clear();
     if (!drivenByGameThread_ && !leftOpen) {
         // The audio subsystem is up exactly while a device can be had.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -211,18 +214,27 @@ void SdlAudio::closeDevice()
     const SDL_AudioDeviceID device = device_;
     device_ = 0;
     silentSince_.reset();
-    finishClosing();
-    closing_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    reapCloses(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    closings_.push_back(Closing{std::thread([device, done] {
+                                    SDL_CloseAudioDevice(device);
+                                    done->store(true, std::memory_order_release);
+                                }),
+                                done});
     if (times_ != nullptr) {
         times_->silentCloses.fetch_add(1);
     }
 }
 
-void SdlAudio::finishClosing()
+void SdlAudio::reapCloses(bool all)
 {
-    if (closing_.joinable()) {
-        closing_.join();
-    }
+    std::erase_if(closings_, [all](Closing& closing) {
+        if (!all && !closing.done->load(std::memory_order_acquire)) {
+            return false;
+        }
+        closing.thread.join();
+        return true;
+    });
 }
 
 void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
@@ -276,7 +288,9 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
         if (times_ != nullptr) {
             times_->startAsked_ns.store(TimingLog::now_ns());
         }
-        finishClosing();
+        // A device still closing is left to finish on its own thread: on a sound server its close
+        // can take most of a second, and this sound's device is another one.
+        reapCloses(false);
         bool opened = false;
         std::string problem;
         {
@@ -292,6 +306,7 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
         if (!opened) {
             // The device went away since (unplugged): the game thread keeps the music's time.
             reportSilence(problem);
+            reapCloses(true);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             driveFromGameThread();
         }

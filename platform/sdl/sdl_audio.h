@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,8 +64,8 @@ private:
     // Pauses the device (no callback runs after that) and leaves its closing, which waits for
     // the device's thread and on some drivers for the sound to drain, to a thread of its own.
     void closeDevice();
-    // Waits for a close in progress: SDL's audio calls are made by one thread at a time.
-    void finishClosing();
+    // Joins the closing threads that are done (all of them, waiting, when all is set).
+    void reapCloses(bool all);
     static void reportSilence(const std::string& problem);
     // On the probe's thread: brings the audio subsystem up and learns whether a device can be
     // had. finishProbe, on the game thread, waits for it and takes over what it found.
@@ -83,7 +84,13 @@ private:
     bool drivenByGameThread_ = false;
     // When the game thread first found the open device silent, in this stretch of silence.
     std::optional<std::chrono::steady_clock::time_point> silentSince_;
-    std::thread closing_;
+    // Devices being closed, each on a thread of its own; a new device may open meanwhile (each
+    // is paused before its close begins, so only the open one calls back).
+    struct Closing {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Closing> closings_;
     // The probe runs beside the window's first picture; the game thread reads what it found
     // after joining it.
     std::thread probe_;

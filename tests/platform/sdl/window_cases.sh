@@ -495,11 +495,14 @@ tune_stream_on_a_sound_server() {
         echo "key space"
         echo "key space"
         column=1
-        while [ $column -le 10 ]; do
+        while [ $column -le 9 ]; do
             echo "key 1 up 1 up 1 up 1 enter"
             column=$((column + 1))
         done
-        # The end message is sliding, the end's tune playing.
+        # The last column handed in without waiting for the game to ask again: the marks come
+        # at its next clock readings, while the answer is shown and the end's tune begins.
+        echo "key 1 up 1 up 1 up 1"
+        echo "press enter"
         echo "text $work/end.txt"
         echo "wait 0.5"
         echo "text $work/end-later.txt"
