@@ -15,6 +15,6 @@ for preset in ci ci-clang; do
     ctest --preset "$preset" -j "$jobs"
 done
 echo "== the two trees against each other"
-scripts/check-determinism.sh
+tests/support/check-determinism.sh
 echo "== web"
 scripts/test-web.sh build/ci-clang

@@ -18,12 +18,11 @@ while [[ $# -gt 0 ]]; do
 done
 
 scripts/install-dependencies.sh --for-web
-# Debian's emscripten runs its JavaScript tools with the machine's node, which need not look in
-# Debian's own module folder, where their acorn parser is.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DPWISP_WEB_DIR="$PWD/build/web" -DPWISP_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/web-cmake -j "$(nproc)"
+# The web preset: Debian's emscripten toolchain file, the build tree in build/web-cmake, the
+# page in build/web. It puts Debian's module folder on NODE_PATH, since emscripten runs its
+# JavaScript tools with the machine's node, which need not look there for their acorn parser.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$(nproc)"
 echo "Built build/web/ ($(du -cb build/web/* | tail -1 | cut -f1) bytes)"
 
 if [[ $serve -eq 1 ]]; then

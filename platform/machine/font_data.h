@@ -1,4 +1,4 @@
-// The glyph tables behind glyphRows (generated into font_data.cpp by scripts/extract_fonts.py).
+// The glyph tables behind glyphRows (generated into font_data.cpp by tools/extract_fonts.py).
 // Private to the machine model: everyone else asks font.h.
 #pragma once
 

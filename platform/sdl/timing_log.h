@@ -1,6 +1,6 @@
 // Timestamps for measuring the window front end from inside: when key events arrive, when
 // frames are presented, and how long each audio callback takes against its buffer's duration.
-// Made only when PWISP_TIMING_LOG names a file; scripts/measure-latency.sh reads it.
+// Made only when PWISP_TIMING_LOG names a file; bench/scripts/measure-latency.sh reads it.
 #pragma once
 
 #include <array>

@@ -37,7 +37,7 @@ fail() {
 }
 
 # --- a free display ------------------------------------------------------------------------
-. "$(dirname "$0")/../../../scripts/xvfb-display.sh"
+. "$(dirname "$0")/../../support/xvfb-display.sh"
 start_xvfb "$work" 1280x1024x24 90
 display=$DISPLAY
 # No sound card is needed: the front end falls back to silence by itself.

@@ -5,7 +5,7 @@
 # timing log records it. One run plays the introduction's tune, two refused columns (beeps) a
 # second or more apart, a lost game and its tune, each after silence; prints every delay and
 # the device's opens and closes.
-#   scripts/measure-sound-start.sh [RUNS]   (default 3; PWISP_BUILD picks the build)
+#   bench/scripts/measure-sound-start.sh [RUNS]   (default 3; PWISP_BUILD picks the build)
 # SDL_AUDIODRIVER picks the driver (default disk, to /dev/null); with alsa, AUDIODEV=null gives
 # ALSA's null device where there is no card (it takes samples as fast as they come, so it shows
 # the cost of opening through ALSA, not a card's own latency).

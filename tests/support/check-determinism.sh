@@ -3,11 +3,11 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer (Debug, preset ci) and Clang (Release, preset
 # ci-clang), and compares the PNG and WAV files byte for byte. Different compilers and
 # optimisation levels must not change a pixel or a sample.
-#   scripts/check-determinism.sh
+#   tests/support/check-determinism.sh
 # GCC_BUILD=dir and CLANG_BUILD=dir choose other build directories.
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 gcc_build="${GCC_BUILD:-$root/build/ci}"
 clang_build="${CLANG_BUILD:-$root/build/ci-clang}"
 

@@ -3,7 +3,7 @@
 # Xvfb: xdotool types a burst of digits and arrows at the board, PWISP_TIMING_LOG records when
 # each key event came out of SDL and when each frame with a new picture was presented, and this
 # prints p50, p95 and the longest against the 16.7 ms limit (one frame at 60 Hz).
-#   scripts/measure-latency.sh [KEYS [PWISP OPTION...]]   (default 120 keys; PWISP_BUILD picks the build)
+#   bench/scripts/measure-latency.sh [KEYS [PWISP OPTION...]]   (default 120 keys; PWISP_BUILD picks the build)
 set -eu
 
 here=$(dirname "$0")

@@ -2,7 +2,7 @@
 """Random play: writes seeded random key scripts, runs each one headless and checks that the
 program ends by itself with status 0, nothing on stderr, inside a wall-time bound.
 
-    scripts/random-play.py --pwisp build/dev/app/pwisp [--count 25] [--seed 1] [--jobs N]
+    tests/support/random-play.py --pwisp build/dev/app/pwisp [--count 25] [--seed 1] [--jobs N]
                            [--timeout 20] [--keep DIR] [--census]
 
 Script i of seed s is always the same script, so a failure is reproduced by its seed and

@@ -4,7 +4,7 @@
 # The virtual time the run covers comes from a traced run of the same script (the first and the
 # last time stamps); the speed and the peak memory from an untraced run under /usr/bin/time -v.
 # Limit: 200x.
-#   scripts/measure-headless.sh            (PWISP_BUILD picks the build, Release)
+#   bench/scripts/measure-headless.sh            (PWISP_BUILD picks the build, Release)
 set -eu
 
 here=$(dirname "$0")

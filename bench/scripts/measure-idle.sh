@@ -5,7 +5,7 @@
 # (SDL's disk driver writing to /dev/null, which runs SDL's audio thread paced like a sound
 # card). Each state and driver is measured in several runs; prints every run, then the least,
 # the median and the most of them against the limits.
-#   scripts/measure-idle.sh [-r RUNS] [-a "dummy disk"] [SECONDS [STATE...]]
+#   bench/scripts/measure-idle.sh [-r RUNS] [-a "dummy disk"] [SECONDS [STATE...]]
 #   STATE: rules title board end again (default all five); SECONDS per run (default 20);
 #   RUNS per state and driver (default 5); PWISP_BUILD picks the build (Release).
 # The key waits are measured in one stretch of SECONDS, once the tune that the introduction or

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz (preset fuzz) and runs them side by side for the given
 # number of seconds each (default 600), then prints what each run did.
-#   scripts/fuzz.sh [seconds]
+#   fuzz/fuzz.sh [seconds]
 # The seed corpora in fuzz/corpus/ stay as they are; the inputs a run finds go to
 # build/fuzz/corpus/<target>/, and any crash input to build/fuzz/artifacts/<target>/.
 set -euo pipefail

@@ -1,11 +1,11 @@
 #!/bin/sh
-# Shared by the scripts/measure-*.sh programs: a private Xvfb display and wait_for_file
-# (scripts/xvfb-display.sh), the build to measure, and reading a process's CPU time. Source it.
+# Shared by the bench/scripts/measure-*.sh programs: a private Xvfb display and wait_for_file
+# (tests/support/xvfb-display.sh), the build to measure, and reading a process's CPU time. Source it.
 #   start_xvfb WORK_DIR [SCREEN]   e.g. start_xvfb /tmp/w 1280x1024x24
 #   cpu_ticks PID                  utime + stime of the whole process, in clock ticks
 #   cpu_ns PID                     time on a CPU of every thread alive now, in nanoseconds
 
-. "$(dirname "$0")/xvfb-display.sh"
+. "$(dirname "$0")/../../tests/support/xvfb-display.sh"
 
 # Fields 14 and 15 of /proc/PID/stat, counted after the command name (which may hold blanks).
 cpu_ticks() {
@@ -18,7 +18,7 @@ cpu_ns() {
 
 # The build to measure: $PWISP_BUILD, or the release preset's build (cmake --preset release).
 pwisp_binary() {
-    build=${PWISP_BUILD:-$(dirname "$0")/../build/release}
+    build=${PWISP_BUILD:-$(dirname "$0")/../../build/release}
     [ -x "$build/app/pwisp" ] || { echo "no pwisp in $build (build it in Release first)" >&2; exit 1; }
     echo "$build/app/pwisp"
 }
