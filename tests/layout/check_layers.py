@@ -26,10 +26,11 @@ ROOMS = {
     "platform/speaker": ["present/music"],
     "platform/tracing": ["platform/services"],
     "platform/script": ["platform/machine"],
-    "platform/front_end": ["platform/machine", "platform/script"],
+    "platform/fit": [],
+    "platform/front_end": ["platform/machine", "platform/script", "platform/fit"],
     "platform/headless": ["platform/front_end", "platform/speaker"],
     "platform/sdl": ["platform/front_end", "platform/speaker"],
-    "platform/web": ["platform/front_end", "platform/speaker"],
+    "platform/web": ["platform/front_end", "platform/speaker", "platform/fit"],
     # The game's own layers: above the services interface, never beside the machine.
     "shared": ["platform/services", "base"],
     "render": ["shared"],
