@@ -7,6 +7,7 @@
 #include "game_flow.h"
 #include "headless_front_end.h"
 #include "machine_services.h"
+#include "run_end.h"
 #include "run_time_error.h"
 #include "script.h"
 #include "script_runner.h"
@@ -23,32 +24,14 @@ namespace pwisp {
 
 namespace {
 
-constexpr int kStatusNormal = 0;
-constexpr int kStatusRunTimeFailure = 1;
-constexpr int kStatusBadInput = 2;
-
-// Runs the game on services and turns the way it ended into a status.
+// Runs the game on services and turns the way it ended into a status, the message on err.
 int playGame(RunTimeServices& services, const GameFunction& game, std::ostream& err)
 {
-    try {
-        game(services);
-        return kStatusNormal;
-    } catch (const ProgramExit& exit) {
-        return exit.status();
-    } catch (const RunTimeError& error) {
-        err << error.what() << '\n';
-        return kStatusRunTimeFailure;
-    } catch (const ScriptOutputError& error) {
-        err << "pwisp: " << error.what() << '\n';
-        return kStatusBadInput;
-    } catch (const std::exception& error) {
-        err << "pwisp: " << error.what() << '\n';
-        return kStatusRunTimeFailure;
-    } catch (...) {
-        // Caught here rather than let out of main, so the front end is still taken down in order.
-        err << "pwisp: unexpected failure\n";
-        return kStatusRunTimeFailure;
+    const RunEnd end = runToEnd([&] { game(services); });
+    if (!end.message.empty()) {
+        err << end.message << '\n';
     }
+    return end.status;
 }
 
 } // namespace

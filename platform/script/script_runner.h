@@ -5,19 +5,19 @@
 
 #include "keyboard_buffer.h"
 #include "machine.h"
+#include "run_end.h"
 #include "script.h"
 
 #include <cstddef>
 #include <deque>
 #include <optional>
-#include <stdexcept>
 
 namespace pwisp {
 
 // A snap or text file that cannot be written; the run ends with status 2.
-class ScriptOutputError : public std::runtime_error {
+class ScriptOutputError : public BadInputError {
 public:
-    using std::runtime_error::runtime_error;
+    using BadInputError::BadInputError;
 };
 
 enum class ScriptPoint { clockReading, keyPoll, keyWait };

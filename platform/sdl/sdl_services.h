@@ -37,7 +37,6 @@ public:
     float secondsSinceMidnight() override;
     double peekSecondsSinceMidnight() const override;
 
-    bool muted() const { return audio_.muted(); }
     const PresentCounts& presentCounts() const { return window_.counts(); }
 
 protected:

@@ -1,6 +1,8 @@
-// The web front end's waits, clock, picture and speaker. The page's side of each EM_JS call is
-// Module.pwispPage (platform/web/page/page.js).
+// The web front end's waits, clock, picture and speaker. Every call into the page goes through
+// page_bridge.h.
 #include "web_services.h"
+
+#include "page_bridge.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,49 +25,6 @@ constexpr long long kDay_ms = 24LL * 60 * 60 * 1000;
 // Wake a little into the hundredth, never on its edge, so the reading there reads it.
 constexpr double kPastTheHundredth_ms = 0.2;
 
-// clang-format off
-EM_ASYNC_JS(void, pageSleep, (double timeout_ms, int forKey), {
-    await Module.pwispPage.sleep(timeout_ms, forKey !== 0);
-});
-
-EM_JS(void, pageWake, (), {
-    Module.pwispPage.wake();
-});
-
-EM_JS(double, pageLocalTimeOfDay_ms, (), {
-    const now = new Date();
-    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 + now.getMilliseconds();
-});
-
-EM_JS(void, pagePresent, (const std::uint32_t* rgba, int width_px, int height_px, int firstRow, int rowCount), {
-    Module.pwispPage.present(HEAPU8, rgba, width_px, height_px, firstRow, rowCount);
-});
-
-EM_JS(int, pageAudioLive, (), {
-    return Module.pwispPage.audioLive() ? 1 : 0;
-});
-
-EM_JS(void, pageAudioSamples, (const std::int16_t* samples, int count), {
-    Module.pwispPage.audioSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
-});
-
-EM_JS(void, pageSeed, (float seed), {
-    Module.pwispPage.seed(seed);
-});
-
-EM_JS(void, pageMuted, (int muted), {
-    Module.pwispPage.showMuted(muted !== 0);
-});
-
-EM_JS(void, pageToggleFullscreen, (), {
-    Module.pwispPage.toggleFullscreen();
-});
-
-EM_JS(void, pageServices, (void* services), {
-    Module.pwispPage.services = services;
-});
-// clang-format on
-
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData)
 {
     auto* services = static_cast<WebServices*>(userData);
@@ -83,8 +42,8 @@ WebServices::WebServices(const WebOptions& options)
         clockOffset_ms_ = static_cast<long long>(*options.startClock_centiseconds) * 10 - std::llround(now_ms);
     }
     audioStart_ms_ = now_ms;
-    pageServices(this);
-    pageMuted(muted_ ? 1 : 0);
+    page::attach(this);
+    page::showMuted(muted_);
     // On the window, not the canvas: the keys reach the game wherever the page's focus is.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
 }
@@ -92,7 +51,7 @@ WebServices::WebServices(const WebOptions& options)
 WebServices::~WebServices()
 {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    pageServices(nullptr);
+    page::attach(nullptr);
 }
 
 bool WebServices::keyDown(const WebKeyEvent& event)
@@ -101,13 +60,13 @@ bool WebServices::keyDown(const WebKeyEvent& event)
     switch (down.action) {
     case WebKeyAction::deliver:
         keyboard().push(down.key);
-        pageWake();
+        page::wake();
         break;
     case WebKeyAction::toggleMute:
         setMuted(!muted_);
         break;
     case WebKeyAction::toggleFullscreen:
-        pageToggleFullscreen();
+        page::toggleFullscreen();
         break;
     case WebKeyAction::none:
         break;
@@ -118,7 +77,7 @@ bool WebServices::keyDown(const WebKeyEvent& event)
 void WebServices::setMuted(bool muted)
 {
     muted_ = muted;
-    pageMuted(muted_ ? 1 : 0);
+    page::showMuted(muted_);
     // A tune that plays on while the game waits for a key is heard again at once.
     if (!muted_) {
         pumpAudio(true);
@@ -131,7 +90,7 @@ long long WebServices::timeOfDay_ms() const
         const long long ms = *clockOffset_ms_ + static_cast<long long>(std::floor(emscripten_get_now()));
         return ((ms % kDay_ms) + kDay_ms) % kDay_ms;
     }
-    return static_cast<long long>(pageLocalTimeOfDay_ms());
+    return static_cast<long long>(page::localTimeOfDay_ms());
 }
 
 double WebServices::peekSecondsSinceMidnight() const
@@ -141,13 +100,13 @@ double WebServices::peekSecondsSinceMidnight() const
 
 void WebServices::seedRandom(float seed)
 {
-    pageSeed(seed);
+    page::seed(seed);
     MachineServices::seedRandom(seed);
 }
 
 void WebServices::sleep(double timeout_ms, bool forKey)
 {
-    pageSleep(timeout_ms, forKey ? 1 : 0);
+    page::sleep(timeout_ms, forKey);
 }
 
 void WebServices::attend()
@@ -196,7 +155,7 @@ void WebServices::present()
         last = y;
     }
     if (last >= first) {
-        pagePresent(rgba_.data(), width_px, height_px, first, last - first + 1);
+        page::present(rgba_.data(), width_px, height_px, first, last - first + 1);
     }
 }
 
@@ -208,7 +167,7 @@ void WebServices::showPicture()
 WebServices::AudioPump WebServices::pumpAudio(bool eager)
 {
     const auto due = static_cast<std::int64_t>((emscripten_get_now() - audioStart_ms_) * (kSampleRate_hz / 1000.0));
-    const bool live = !muted_ && pageAudioLive() != 0;
+    const bool live = !muted_ && page::audioLive();
     const std::int64_t target = live ? due + kLookahead_samples : due;
     if (target - rendered_samples_ > kMaxCatchUp_samples) {
         rendered_samples_ = target - kMaxCatchUp_samples;
@@ -232,7 +191,7 @@ WebServices::AudioPump WebServices::pumpAudio(bool eager)
         synth_.render(player(), piece, !live);
         rendered_samples_ += static_cast<std::int64_t>(count);
         if (live) {
-            pageAudioSamples(piece.data(), static_cast<int>(count));
+            page::audioSamples(piece.data(), static_cast<int>(count));
             posted = true;
         }
         quiet_ = !player().running() &&

@@ -37,7 +37,6 @@ public:
     void setMuted(bool muted);
     // The picture as it is now, at the end of the run.
     void showPicture();
-    bool muted() const { return muted_; }
 
     enum class AudioPump { quiet, posted, ahead };
     // Brings the player up to the time now; while the page's audio runs, renders a little

@@ -120,18 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Evaluation, AnIncompleteColumnIsRefusedWithABeepAndNothingElse)
 {
-    Game game;
-    game.setPattern({7, 7, 1, 2});
-    game.enterColumn("12.1");
-    const GameState& s = game.flow.state();
-    EXPECT_EQ(s.currentColumn, 1.0F);
-    EXPECT_EQ(s.score, 1000.0F);
-    EXPECT_EQ(s.guessColumn[1], 7.0F);
-    EXPECT_EQ(s.guessColumn[2], 1.0F);
-    EXPECT_EQ(s.guessColumn[3], kEmptyRow);
-    EXPECT_EQ(s.guessColumn[4], 7.0F);
-    EXPECT_EQ(game.cluePixels(1, 0) + game.cluePixels(1, 15), 0);
-    EXPECT_NE(game.trace.str().find(" beep"), std::string::npos);
+    // Whichever row is empty, the top one included; "." leaves a row empty.
+    for (const std::string digits : {".211", "1.11", "12.1", "121.", "...."}) {
+        SCOPED_TRACE(digits);
+        Game game;
+        game.setPattern({7, 7, 1, 2});
+        game.enterColumn(digits);
+        const GameState& s = game.flow.state();
+        EXPECT_EQ(s.currentColumn, 1.0F);
+        EXPECT_EQ(s.score, 1000.0F);
+        for (int row = 1; row <= 4; ++row) {
+            const char digit = digits[static_cast<std::size_t>(row - 1)];
+            const float expected = digit == '.' ? kEmptyRow : (digit == '1' ? 7.0F : 1.0F);
+            EXPECT_EQ(s.guessColumn[static_cast<float>(row)], expected) << "row " << row;
+        }
+        EXPECT_EQ(game.cluePixels(1, 0) + game.cluePixels(1, 15), 0);
+        EXPECT_NE(game.trace.str().find(" beep"), std::string::npos);
+    }
 }
 
 TEST(Evaluation, TenColumnsWithoutCluesLoseWithScoreZero)

@@ -1,6 +1,6 @@
 // The page around the game: loads the module, shows the picture the web front end presents,
 // runs the program and offers a new start when it ends, and plays the speaker through an audio
-// worklet. The front end reaches this file as Module.pwispPage (platform/web/web_services.cpp).
+// worklet. Its calls to and from the program are the bridge block below.
 'use strict';
 
 (function () {
@@ -29,123 +29,11 @@
   let module = null;
   let wantMuted = false;
 
-  // ---- The picture: its own size in the canvas, shown at 4:3 as large as the stage allows.
-
-  function fitScreen() {
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
-    const shown = Math.max(1, Math.floor(Math.min(width, height * 4 / 3)));
-    canvas.style.width = shown + 'px';
-    canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
-    // Blown up, each pixel stays a crisp block; shrunk (a phone), nearest-neighbour would drop
-    // whole rows and columns, lines of the board among them, so the browser smooths instead.
-    canvas.style.imageRendering = shown < canvas.width ? 'auto' : '';
-  }
-  window.addEventListener('resize', fitScreen);
-  document.addEventListener('fullscreenchange', fitScreen);
-  fitScreen();
-
-  function toggleFullscreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else {
-      document.documentElement.requestFullscreen().catch(() => {});
-    }
-  }
-
-  // ---- The speaker: the front end renders 48000 Hz samples a little ahead and posts them to
-  // the worklet, which plays them and asks for more when it runs low.
-
-  // A running audio context costs a few per cent of a core even playing silence, so the page
-  // suspends it once the speaker has been quiet a while and resumes it with the next samples.
-  const kQuietBeforeSuspend_ms = 1500;
-  const audio = { context: null, node: null, ready: false, retryTimer: 0, quietTimer: 0, suspendedByPage: false };
-
-  function suspendWhenQuiet() {
-    clearTimeout(audio.quietTimer);
-    audio.quietTimer = setTimeout(() => {
-      if (audio.context.state === 'running') {
-        audio.suspendedByPage = true;
-        audio.context.suspend().catch(() => {});
-      }
-    }, kQuietBeforeSuspend_ms);
-  }
-
-  function startAudio() {
-    if (audio.context) {
-      if (audio.context.state !== 'running' && !audio.suspendedByPage) {
-        audio.context.resume().catch(() => {});
-      }
-      return;
-    }
-    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) {
-      return;
-    }
-    // Made inside the first key or click: browsers start no sound before one.
-    audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
-    audio.context.audioWorklet.addModule('speaker-worklet.js').then(() => {
-      audio.node = new AudioWorkletNode(audio.context, 'speaker', {
-        numberOfInputs: 0,
-        numberOfOutputs: 1,
-        outputChannelCount: [1],
-      });
-      audio.node.connect(audio.context.destination);
-      audio.node.port.onmessage = (event) => {
-        if (event.data.need) {
-          pumpAudio();
-        } else if (event.data.report && audio.onReport) {
-          audio.onReport(event.data.report);
-          audio.onReport = null;
-        }
-      };
-      audio.ready = true;
-      suspendWhenQuiet();
-      pumpAudio();
-    }).catch((error) => console.warn('pwisp: no sound:', error));
-  }
-
-  function pumpAudio() {
-    clearTimeout(audio.retryTimer);
-    if (!module || !page.services) {
-      return;
-    }
-    // 2: the worklet is ahead of the time there is music for; try again in a moment.
-    if (module._pwisp_pump_audio(page.services) === 2) {
-      audio.retryTimer = setTimeout(pumpAudio, 10);
-    }
-  }
-
-  // ---- Keys: the front end listens on the window itself; here only the first key or click
-  // starts the sound, and the buttons never take the focus (or Enter would press them).
-
-  window.addEventListener('keydown', startAudio, true);
-  window.addEventListener('pointerdown', startAudio, true);
-  for (const button of document.querySelectorAll('button')) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-  }
-  for (const button of document.querySelectorAll('#touch-keys button')) {
-    button.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      document.body.classList.add('touch');
-      if (module && page.services) {
-        module.ccall('pwisp_key', null, ['number', 'string'], [page.services, button.dataset.key]);
-      }
-    });
-  }
-  window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true, passive: true });
-  muteButton.addEventListener('click', () => {
-    if (module && page.services) {
-      module._pwisp_set_muted(page.services, wantMuted ? 0 : 1);
-    } else {
-      page.showMuted(!wantMuted);
-    }
-  });
-  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
-  document.getElementById('again').addEventListener('click', () => run());
-
-  // ---- What the front end calls.
-
+  // ---- The bridge: this page's side of platform/web/page_bridge.{h,cpp}, the only calls
+  // between the page and the program's C++.
+  //
+  // C++ -> page: the program reaches these as Module.pwispPage; each is named in
+  // page_bridge.h by the page:: function whose EM_JS body calls it.
   const page = {
     services: 0,
     wakeSleeper: null,
@@ -238,6 +126,137 @@
     },
   };
 
+  // Page -> C++: every export the page calls, one method each (the exports are described in
+  // page_bridge.cpp). The services' address is the one page.attach left in page.services.
+  const game = {
+    running: () => Boolean(module && page.services),
+    // pwisp_run: one run of the program; resolves to its exit status when it ends.
+    run: (query) => module.ccall('pwisp_run', 'number', ['string'], [query], { async: true }),
+    // pwisp_key: a touch key by its browser key name.
+    key: (name) => module.ccall('pwisp_key', null, ['number', 'string'], [page.services, name]),
+    // pwisp_set_muted: the sound button.
+    setMuted: (muted) => module._pwisp_set_muted(page.services, muted ? 1 : 0),
+    // pwisp_pump_audio: 0 nothing to play, 1 samples handed over, 2 ahead, ask again shortly.
+    pumpAudio: () => module._pwisp_pump_audio(page.services),
+    // pwisp_clock: the program's time of day in seconds, read without touching its clock.
+    clock: () => module._pwisp_clock(page.services),
+  };
+
+  // ---- The picture: its own size in the canvas, shown at 4:3 as large as the stage allows.
+
+  function fitScreen() {
+    const width = stage.clientWidth;
+    const height = stage.clientHeight;
+    const shown = Math.max(1, Math.floor(Math.min(width, height * 4 / 3)));
+    canvas.style.width = shown + 'px';
+    canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
+    // Blown up, each pixel stays a crisp block; shrunk (a phone), nearest-neighbour would drop
+    // whole rows and columns, lines of the board among them, so the browser smooths instead.
+    canvas.style.imageRendering = shown < canvas.width ? 'auto' : '';
+  }
+  window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', fitScreen);
+  fitScreen();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // ---- The speaker: the front end renders 48000 Hz samples a little ahead and posts them to
+  // the worklet, which plays them and asks for more when it runs low.
+
+  // A running audio context costs a few per cent of a core even playing silence, so the page
+  // suspends it once the speaker has been quiet a while and resumes it with the next samples.
+  const kQuietBeforeSuspend_ms = 1500;
+  const audio = { context: null, node: null, ready: false, retryTimer: 0, quietTimer: 0, suspendedByPage: false };
+
+  function suspendWhenQuiet() {
+    clearTimeout(audio.quietTimer);
+    audio.quietTimer = setTimeout(() => {
+      if (audio.context.state === 'running') {
+        audio.suspendedByPage = true;
+        audio.context.suspend().catch(() => {});
+      }
+    }, kQuietBeforeSuspend_ms);
+  }
+
+  function startAudio() {
+    if (audio.context) {
+      if (audio.context.state !== 'running' && !audio.suspendedByPage) {
+        audio.context.resume().catch(() => {});
+      }
+      return;
+    }
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) {
+      return;
+    }
+    // Made inside the first key or click: browsers start no sound before one.
+    audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
+    audio.context.audioWorklet.addModule('speaker-worklet.js').then(() => {
+      audio.node = new AudioWorkletNode(audio.context, 'speaker', {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [1],
+      });
+      audio.node.connect(audio.context.destination);
+      audio.node.port.onmessage = (event) => {
+        if (event.data.need) {
+          pumpAudio();
+        } else if (event.data.report && audio.onReport) {
+          audio.onReport(event.data.report);
+          audio.onReport = null;
+        }
+      };
+      audio.ready = true;
+      suspendWhenQuiet();
+      pumpAudio();
+    }).catch((error) => console.warn('pwisp: no sound:', error));
+  }
+
+  function pumpAudio() {
+    clearTimeout(audio.retryTimer);
+    if (!game.running()) {
+      return;
+    }
+    // 2: the worklet is ahead of the time there is music for; try again in a moment.
+    if (game.pumpAudio() === 2) {
+      audio.retryTimer = setTimeout(pumpAudio, 10);
+    }
+  }
+
+  // ---- Keys: the front end listens on the window itself; here only the first key or click
+  // starts the sound, and the buttons never take the focus (or Enter would press them).
+
+  window.addEventListener('keydown', startAudio, true);
+  window.addEventListener('pointerdown', startAudio, true);
+  for (const button of document.querySelectorAll('button')) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      document.body.classList.add('touch');
+      if (game.running()) {
+        game.key(button.dataset.key);
+      }
+    });
+  }
+  window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true, passive: true });
+  muteButton.addEventListener('click', () => {
+    if (game.running()) {
+      game.setMuted(!wantMuted);
+    } else {
+      page.showMuted(!wantMuted);
+    }
+  });
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('again').addEventListener('click', () => run());
+
   function addressQuery() {
     const parameters = new URLSearchParams(location.search);
     if (wantMuted) {
@@ -251,7 +270,7 @@
     status.state = 'running';
     status.exitStatus = null;
     status.message = '';
-    module.ccall('pwisp_run', 'number', ['string'], [addressQuery()], { async: true }).catch((error) => {
+    game.run(addressQuery()).catch((error) => {
       status.state = 'failed';
       status.message = String(error);
       noticeText.textContent = 'The program stopped: ' + error;
@@ -270,7 +289,7 @@
       audio.onReport = resolve;
       audio.node.port.postMessage({ report: true });
     }),
-    clock: () => (module && page.services ? module._pwisp_clock(page.services) : null),
+    clock: () => (game.running() ? game.clock() : null),
   };
 
   window.focus();

@@ -1,0 +1,49 @@
+// Every call between the web front end's C++ and the page's JavaScript, in both directions. The
+// page's side of the contract is the block at the top of platform/web/page/page.js: each call
+// here names the function it reaches there, and each export in page_bridge.cpp the page function
+// that calls it. Nothing else in the front end calls into the page or is called by it, but the
+// key events, which come through emscripten's own HTML5 API.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pwisp {
+
+class WebServices;
+
+namespace page {
+
+// C++ -> page.js, each on Module.pwispPage (the `page` object):
+
+// page.sleep: gives the browser its event loop until page.wake or timeout_ms (never when
+// negative); forKey says the game waits for a key there (the test counts those waits).
+void sleep(double timeout_ms, bool forKey);
+// page.wake: ends the sleep in progress, from inside the front end's key handler.
+void wake();
+// The browser's local time of day (new Date()), in milliseconds since midnight.
+double localTimeOfDay_ms();
+// page.present: rows [firstRow, firstRow + rowCount) of an RGBA picture of width_px x height_px.
+void present(const std::uint32_t* rgba, int width_px, int height_px, int firstRow, int rowCount);
+// page.audioLive: the audio worklet is there to be fed (its context running, or suspended by the
+// page for quiet, which the next samples resume).
+bool audioLive();
+// page.audioSamples: 48000 Hz samples for the worklet to play next.
+void audioSamples(const std::int16_t* samples, int count);
+// page.seed: each seed of the random source, for a test to start a headless run in step.
+void seed(float seed);
+// page.showMuted: the sound button's state.
+void showMuted(bool muted);
+// page.toggleFullscreen: Alt+Enter.
+void toggleFullscreen();
+// page.services: the running services' address, which the page hands back to the exports
+// below; null when the run is over.
+void attach(WebServices* services);
+// page.refused: address parameters the program does not understand.
+void refused(const std::string& parameters);
+// page.ended: the run is over, with its exit status and the message the command line would print
+// (empty for a normal end).
+void ended(int status, const std::string& message);
+
+} // namespace page
+} // namespace pwisp

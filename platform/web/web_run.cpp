@@ -1,0 +1,33 @@
+// One run of the program in the page: the address's options, the web front end, the game, and
+// the way it ended told to the page in the command line's words.
+#include "web_run.h"
+
+#include "page_bridge.h"
+#include "run_end.h"
+#include "web_game.h"
+#include "web_services.h"
+
+namespace pwisp {
+
+int runFromAddress(const char* query)
+{
+    const WebOptions options = parseWebOptions(query);
+    if (!options.refused.empty()) {
+        page::refused(options.refused);
+    }
+    // The game's end inside, the front end's own failures (it could not be set up) outside; the
+    // last picture stays up however the game ended.
+    RunEnd end;
+    const RunEnd frontEnd = runToEnd([&] {
+        WebServices services(options);
+        end = runToEnd([&] { webGame(services); });
+        services.showPicture();
+    });
+    if (frontEnd.status != kStatusNormal || !frontEnd.message.empty()) {
+        end = frontEnd;
+    }
+    page::ended(end.status, end.message);
+    return end.status;
+}
+
+} // namespace pwisp
