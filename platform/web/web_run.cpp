@@ -7,13 +7,21 @@
 #include "web_game.h"
 #include "web_services.h"
 
+#include <string>
+
 namespace pwisp {
 
 int runFromAddress(const char* query)
 {
     const WebOptions options = parseWebOptions(query);
-    if (!options.refused.empty()) {
-        page::refused(options.refused);
+    if (!options.problems.empty()) {
+        // As for a bad command line: nothing starts on a guess.
+        std::string lines;
+        for (const std::string& problem : options.problems) {
+            lines += (lines.empty() ? "" : "\n") + problem;
+        }
+        page::refused(lines);
+        return kStatusBadInput;
     }
     // The game's end inside, the front end's own failures (it could not be set up) outside; the
     // last picture stays up however the game ended.

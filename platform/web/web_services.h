@@ -32,8 +32,11 @@ public:
     void seedRandom(float seed) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
-    // Returns whether the page takes the key from the browser.
-    bool keyDown(const WebKeyEvent& event);
+    // Returns what became of it (claimed: the page takes the key from the browser).
+    WebKeyDown keyDown(const WebKeyEvent& event);
+    // A tap on the picture: a blank where the game waits for any key on a page of text (the
+    // rules and the notice page), nothing elsewhere. Returns whether it passed the page.
+    bool tap();
     void setMuted(bool muted);
     // The picture as it is now, at the end of the run.
     void showPicture();
@@ -73,6 +76,8 @@ private:
     std::int64_t rendered_samples_ = 0;
     bool quiet_ = true; // idle player and a silent tail: nothing to render until it starts
     bool muted_ = false;
+    bool waitingForAnyKey_ = false; // asleep in waitKey
+
     std::vector<std::int16_t> chunk_;
 };
 
