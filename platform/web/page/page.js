@@ -192,8 +192,9 @@
       return;
     }
     const ratio = window.devicePixelRatio || 1;
-    const fit = game.fit(Math.round(stage.clientWidth * ratio), Math.round(stage.clientHeight * ratio),
-      picture.width, picture.height);
+    const box = stage.getBoundingClientRect();
+    // The device pixels wholly inside the stage: a fraction would be cut off.
+    const fit = game.fit(Math.floor(box.width * ratio), Math.floor(box.height * ratio), picture.width, picture.height);
     if (fit.width === 0) {
       return;
     }
@@ -204,19 +205,34 @@
       canvas.width = width;
       canvas.height = height;
     }
-    // Placed on the stage's device pixels, so that nothing but the fit itself resamples it.
-    canvas.style.left = fit.x / ratio + 'px';
-    canvas.style.top = fit.y / ratio + 'px';
-    canvas.style.width = fit.width / ratio + 'px';
-    canvas.style.height = fit.height / ratio + 'px';
+    // Placed on the stage's device pixels by a transform, whose numbers are not rounded to the
+    // layout's fractions of a pixel as a left or a width would be (an edge 0.02 px off lights a
+    // column of the bar beside it).
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.transformOrigin = '0 0';
+    canvas.style.transform = `translate(${fit.x / ratio}px, ${fit.y / ratio}px) ` +
+      `scale(${fit.width / ratio / width}, ${fit.height / ratio / height})`;
     canvas.style.imageRendering = width === fit.width && height === fit.height ? 'pixelated' : 'auto';
     showRows(0, picture.height);
   }
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
   if (window.ResizeObserver) {
-    new ResizeObserver(fitScreen).observe(stage);
+    new ResizeObserver(() => fitScreen()).observe(stage);
   }
+  // A new pixel ratio (the page zoomed, the window moved to another screen) need not resize it.
+  // The query is kept: a list nobody holds may be collected with its listener.
+  let ratioQuery = null;
+  (function watchRatio() {
+    if (window.matchMedia) {
+      ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+      ratioQuery.addEventListener('change', () => {
+        fitScreen();
+        watchRatio();
+      }, { once: true });
+    }
+  })();
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
