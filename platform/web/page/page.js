@@ -153,8 +153,19 @@
     running: () => Boolean(module && page.services),
     // pwisp_run: one run of the program; resolves to its exit status when it ends.
     run: (query) => module.ccall('pwisp_run', 'number', ['string'], [query], { async: true }),
-    // pwisp_key: a touch key by its browser key name; the keystroke it gave (-1 none).
-    key: (name) => module.ccall('pwisp_key', 'number', ['number', 'string'], [page.services, name]),
+    // pwisp_key: a touch key by its browser key name; the keystroke it gave (-1 none). Called
+    // straight, not by ccall: a ccall made while the run sleeps would take over the promise the
+    // run's own ccall waits on.
+    key: (name) => {
+      const bytes = new TextEncoder().encode(name + '\0');
+      const at = module._malloc(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      try {
+        return module._pwisp_key(page.services, at);
+      } finally {
+        module._free(at);
+      }
+    },
     // pwisp_tap: a tap on the picture; whether it passed a page of text.
     tap: () => module._pwisp_tap(page.services) !== 0,
     // pwisp_fit: the picture's place on the stage in device pixels, by the window's rule.
