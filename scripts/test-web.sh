@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The browser stage of scripts/test.sh: builds the page (scripts/web.sh), installs the test's
-# npm packages (puppeteer-core drives Debian's Chromium; it downloads no browser), and plays the
-# page in headless Chromium against the headless front end of a native build.
+# npm packages (puppeteer-core drives Debian's Chromium; it downloads no browser), plays the
+# page in headless Chromium against the headless front end of a native build, and runs the
+# page's own cases: its failures, its address, its scaling against the window's, touch, offline.
 # Usage: scripts/test-web.sh [NATIVE_BUILD_DIR]   (default build/ci-clang, which must be built)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native="${1:-build/ci-clang}"
-for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe"; do
+for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe" "$native/tests/platform/sdl/window_picture"; do
     if [[ ! -x "$tool" ]]; then
         echo "test-web: $tool is missing; build $native first" >&2
         exit 1
@@ -17,3 +18,8 @@ scripts/web.sh --build-only
 rm -rf build/web-test
 node tests/platform/web/play_in_chromium.mjs --site build/web --pwisp "$native/app/pwisp" \
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test
+for case in failures address touch offline; do
+    node "tests/platform/web/page_$case.mjs" --site build/web --work "build/web-test/$case"
+done
+node tests/platform/web/page_scaling.mjs --site build/web \
+    --window-picture "$native/tests/platform/sdl/window_picture" --work build/web-test/scaling

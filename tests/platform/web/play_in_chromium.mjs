@@ -82,15 +82,8 @@ class PageRun {
   }
 
   async snap(name) {
-    const picture = await this.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let text = '';
-      for (let i = 0; i < data.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-      }
-      return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
-    });
+    // The picture at its own size (the canvas on the page holds it blown up).
+    const picture = await this.page.evaluate(() => window.pwispProbe.picture());
     this.shots.push({ name, width: picture.width, height: picture.height, rgba: Buffer.from(picture.rgba, 'base64') });
     // The whole page in the middle of a game, for a look at it.
     if (this.profile.name === 'vga' && name === 'help') {
@@ -345,7 +338,8 @@ async function failureShown(browser, site) {
     console.log('  failure: "Illegal function call" shown; a new start runs the program again');
   }
   // F12 mutes and unmutes, as in the window, and so does the button; neither is a key for the game.
-  const muteShown = () => page.$eval('#mute', (element) => element.textContent);
+  const muteShown = () => page.$eval('#mute', (element) => (element.getAttribute('aria-pressed') === 'true' ?
+    'Sound off' : 'Sound on'));
   const shown = [];
   await page.keyboard.press('F12');
   shown.push(await muteShown());
