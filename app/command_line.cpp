@@ -20,11 +20,13 @@ struct RawOptions {
     bool headless = false;
     bool mute = false;
     bool fullscreen = false;
+    bool speak = false;
     std::string script;
     std::string display = "vga";
     std::string clock = "12:00:00.00";
     std::string trace;
     std::string wav;
+    std::string narration;
     int scale = 0;
     std::string aspect = "on";
     std::string scaling = "sharp";
@@ -38,7 +40,7 @@ constexpr const char* kGameKeys =
     "  F1           show or hide the key help line (640x480 and 640x350)\n"
     "  ?            show the hidden pattern\n"
     "  Q            give up the game\n"
-    "In the window: F12 mutes and unmutes, Alt+Enter toggles fullscreen.\n"
+    "In the window: F12 mutes and unmutes, Alt+Enter toggles fullscreen, F2 reads the board out (--speak).\n"
     "\n"
     "WORDS after the options are the command tail: \"ega\" forces 640x350, \"cga\" 320x200.";
 
@@ -70,7 +72,13 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
     app.add_option("--wav", raw.wav, "Write the speaker's sound to FILE as 16-bit mono 48000 Hz WAV (headless)")
         ->type_name("FILE");
+    app.add_option("--narration", raw.narration,
+                   "Write the game's account in words to FILE, one line per sentence with its time (headless)")
+        ->type_name("FILE");
     app.add_flag("--mute", raw.mute, "Start with the sound off");
+    app.add_flag("--speak", raw.speak,
+                 "Window: say the game's account through the desktop's speech service (speech-dispatcher); F2 "
+                 "reads the whole board");
     app.add_flag("--fullscreen", raw.fullscreen, "Start the window fullscreen");
     app.add_option("--scale", raw.scale, "Window size as N times 640x480 (1 to 16)")
         ->type_name("N")
@@ -160,13 +168,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         reject("--headless needs --script FILE");
     }
     if (!raw.headless) {
-        for (const char* headlessOnly : {"--clock", "--wav"}) {
+        for (const char* headlessOnly : {"--clock", "--wav", "--narration"}) {
             if (app.count(headlessOnly) > 0) {
                 reject(std::string(headlessOnly) + " needs --headless");
             }
         }
     } else {
-        for (const char* windowOnly : {"--fullscreen", "--scale", "--aspect", "--scaling"}) {
+        for (const char* windowOnly : {"--fullscreen", "--scale", "--aspect", "--scaling", "--speak"}) {
             if (app.count(windowOnly) > 0) {
                 reject(std::string(windowOnly) + " is for the window, not --headless");
             }
@@ -186,12 +194,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.commandTail = joinWords(rest, firstWord);
     options.mute = raw.mute;
     options.fullscreen = raw.fullscreen;
+    options.speak = raw.speak;
     options.scale = raw.scale;
     options.fourByThree = raw.aspect == "on";
     options.scaling = scalingFor(raw.scaling);
     options.startClock_centiseconds = *parseTimeOfDay(raw.clock);
     if (app.count("--wav") > 0) {
         options.wavPath = raw.wav;
+    }
+    if (app.count("--narration") > 0) {
+        options.narrationPath = raw.narration;
     }
     return result;
 }

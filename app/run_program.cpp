@@ -7,6 +7,7 @@
 #include "game_flow.h"
 #include "headless_front_end.h"
 #include "machine_services.h"
+#include "narration_log.h"
 #include "run_end.h"
 #include "run_time_error.h"
 #include "script.h"
@@ -80,6 +81,9 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
     } catch (const DisplayUnavailable& error) {
         err << "pwisp: " << error.what() << " (try --headless)\n";
         return kStatusRunTimeFailure;
+    } catch (const NarrationFileError& error) {
+        err << "pwisp: " << error.what() << '\n';
+        return kStatusBadInput;
     } catch (const WavWriteError& error) {
         // The --wav file cannot be opened: nothing has started yet.
         err << "pwisp: " << error.what() << '\n';

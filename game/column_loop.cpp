@@ -30,6 +30,7 @@ PlayAgain GameFlow::playColumns()
     GameState& s = state_;
     for (;;) {
         board_.drawMarker(s.currentColumn, s.markerRow);
+        narrator_.columnBegins();
         if (readColumnKeys() == ColumnKeysEnd::quit) {
             // Given up: no reveal, no tune, no message (kept on purpose: docs/fidelity.md).
             return askPlayAgain();
@@ -51,7 +52,7 @@ ColumnKeysEnd GameFlow::readColumnKeys()
             moveMarker(s.lastKey, s.currentColumn, s.markerRow);
             // The 4-colour profile has no room for the help line, so F1 does nothing there (kept on
             // purpose: docs/fidelity.md).
-            if (static_cast<unsigned char>(s.lastKey.back()) == scan::f1 && s.profileCode > 1.0F) {
+            if (static_cast<unsigned char>(s.lastKey.back()) == scan::f1 && s.profileCode > display_mode::k320x200) {
                 toggleKeyHelp();
             }
         } else if (s.lastKeyLength == 1.0F) {
@@ -61,6 +62,7 @@ ColumnKeysEnd GameFlow::readColumnKeys()
             // docs/fidelity.md).
             if (key == '?') {
                 board_.revealAnswer();
+                narrator_.answerShown();
             }
             if (key == 'Q') {
                 return ColumnKeysEnd::quit;
@@ -79,10 +81,12 @@ void GameFlow::moveMarker(std::string& key, float column, float& row)
         board_.eraseMarker(column, row);
         row = row + 1.0F == 5.0F ? 1.0F : row + 1.0F;
         board_.drawMarker(column, row);
+        narrator_.markerMoved();
     } else if (scanCode == scan::down) {
         board_.eraseMarker(column, row);
         row = row - 1.0F == 0.0F ? 4.0F : row - 1.0F;
         board_.drawMarker(column, row);
+        narrator_.markerMoved();
     }
 }
 
@@ -94,6 +98,7 @@ void GameFlow::placeColor(float column, float row, const std::string& key)
     const float color = kDigitColors[static_cast<std::size_t>(key[0] - '1')];
     board_.drawPeg(column, row, color);
     state_.guessColumn[row] = color;
+    narrator_.pegColored(row);
 }
 
 void GameFlow::toggleKeyHelp()
@@ -108,6 +113,7 @@ void GameFlow::toggleKeyHelp()
         services_.printText(std::string(kKeyHelpBlanks, ' '), LineEnd::none);
         s.keyHelpShown = kFalse;
     }
+    narrator_.keyHelpToggled();
 }
 
 } // namespace pwisp

@@ -32,6 +32,7 @@ PlayAgain GameFlow::finishGame()
 {
     GameState& s = state_;
     board_.revealAnswer();
+    narrator_.answerShown();
     playRandomTune(services_);
     s.flashColor = 1.0F;
     flashMessage(std::string(isTrue(s.gameWon) ? kWinMessage : kLoseMessage));
@@ -53,6 +54,9 @@ void GameFlow::flashMessage(const std::string& text)
             services_.setTextColor(s.flashColor);
         }
         services_.printText(text, LineEnd::none);
+        if (s.loopIndex == 1.0F) {
+            narrator_.messageShown(text); // once, not at every step of the slide
+        }
         if (sixteen) {
             s.flashColor = s.flashColor <= 14.0F ? s.flashColor + 1.0F : 1.0F;
         }
@@ -67,6 +71,7 @@ PlayAgain GameFlow::askPlayAgain()
         services_.setTextColor(kPromptColor);
     }
     services_.printText("Play Again (Y)?", LineEnd::none);
+    narrator_.playAgainAsked();
     s.answerKey = services_.waitKey();
     for (char& c : s.answerKey) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -32,6 +32,8 @@ void GameFlow::evaluateColumn()
         s.secretMatched[s.loopIndex] = kFalse;
     }
     if (!isTrue(s.columnComplete)) {
+        // Said before the beep, which may first wait for a tune to end.
+        narrator_.columnRefused();
         services_.beep();
         return;
     }
@@ -78,6 +80,7 @@ void GameFlow::evaluateColumn()
     s.currentColumn += 1.0F;
     s.score += s.columnScore;
     showScore();
+    narrator_.columnHandedIn();
     for (s.loopIndex = 1.0F; s.loopIndex <= 4.0F; s.loopIndex += 1.0F) {
         s.guessColumn[s.loopIndex] = kEmptyRow;
         s.clueSlots[s.loopIndex] = s.loopIndex;

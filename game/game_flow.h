@@ -5,6 +5,7 @@
 #include "board_painter.h"
 #include "data_line.h"
 #include "game_state.h"
+#include "narrator.h"
 #include "run_time_services.h"
 
 #include <string>
@@ -16,7 +17,10 @@ enum class ColumnKeysEnd { accepted, quit };
 
 class GameFlow {
 public:
-    explicit GameFlow(RunTimeServices& services) : services_(services), board_(state_, services) {}
+    explicit GameFlow(RunTimeServices& services)
+        : services_(services), board_(state_, services), narrator_(state_, services)
+    {
+    }
     // The board painter holds this flow's game state: a copy's painter would paint the original's.
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
@@ -29,35 +33,40 @@ public:
     PlayAgain startNewGame();
     // The set-up part of a new game, up to the empty board and the first column.
     void setUpNewGame();
-    void selectDisplayProfile();
-
+    // The columns of one game, then its end and the replay question.
     PlayAgain playColumns();
+    // One column's keys, until it is handed in or the player gives up.
     ColumnKeysEnd readColumnKeys();
-    void moveMarker(std::string& key, float column, float& row);
-    void placeColor(float column, float row, const std::string& key);
-    void toggleKeyHelp();
-
+    // The clues and the score of the column just handed in.
     void evaluateColumn();
-    float takeClueSlot();
-    void showScore();
-
-    PlayAgain finishGame();
-    void flashMessage(const std::string& text);
-    PlayAgain askPlayAgain();
     // Every game value back to 0 or empty, the data line rewound, the mode trap off, and the
     // machine's drawing state and music reset.
     void resetProgramState();
 
     GameState& state() { return state_; }
     const GameState& state() const { return state_; }
-    BoardPainter& board() { return board_; }
+    const Narrator& narrator() const { return narrator_; }
 
 private:
+    // The steps of the calls above.
+    void selectDisplayProfile();
     bool trySetDisplayMode(float profileCode);
+
+    void moveMarker(std::string& key, float column, float& row);
+    void placeColor(float column, float row, const std::string& key);
+    void toggleKeyHelp();
+
+    float takeClueSlot();
+    void showScore();
+
+    PlayAgain finishGame();
+    void flashMessage(const std::string& text);
+    PlayAgain askPlayAgain();
 
     RunTimeServices& services_;
     GameState state_;
     BoardPainter board_;
+    Narrator narrator_;
     DataLine dataLine_;
     bool modeTrapArmed_ = false;
 };

@@ -35,6 +35,7 @@ void GameFlow::setUpNewGame()
         s.guessColumn[s.loopIndex] = kEmptyRow;
         s.clueSlots[s.loopIndex] = s.loopIndex;
     }
+    narrator_.boardDrawn();
 }
 
 bool GameFlow::trySetDisplayMode(float profileCode)
@@ -64,12 +65,12 @@ void GameFlow::selectDisplayProfile()
     }
 
     // profileCode changes only after a switch succeeded.
-    if (trySetDisplayMode(12.0F)) {
-        s.profileCode = 12.0F;
-    } else if (trySetDisplayMode(9.0F)) {
-        s.profileCode = 9.0F;
-    } else if (trySetDisplayMode(1.0F)) {
-        s.profileCode = 1.0F;
+    if (trySetDisplayMode(display_mode::k640x480)) {
+        s.profileCode = display_mode::k640x480;
+    } else if (trySetDisplayMode(display_mode::k640x350)) {
+        s.profileCode = display_mode::k640x350;
+    } else if (trySetDisplayMode(display_mode::k320x200)) {
+        s.profileCode = display_mode::k320x200;
     }
     modeTrapArmed_ = false;
 
@@ -80,17 +81,17 @@ void GameFlow::selectDisplayProfile()
     std::transform(tail.begin(), tail.end(), tail.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (tail == "EGA") {
-        s.profileCode = 9.0F;
-        services_.setDisplayMode(9.0F);
+        s.profileCode = display_mode::k640x350;
+        services_.setDisplayMode(display_mode::k640x350);
     }
     if (tail == "CGA") {
-        s.profileCode = 1.0F;
-        services_.setDisplayMode(1.0F);
+        s.profileCode = display_mode::k320x200;
+        services_.setDisplayMode(display_mode::k320x200);
     }
 
-    if (s.profileCode == 12.0F) {
+    if (s.profileCode == display_mode::k640x480) {
         s.rowScale = 1.2F;
-    } else if (s.profileCode == 1.0F || s.profileCode == 9.0F) {
+    } else if (s.profileCode == display_mode::k320x200 || s.profileCode == display_mode::k640x350) {
         s.rowScale = 1.0F;
     }
 }

@@ -3,7 +3,10 @@
 #include "introduction.h"
 
 #include "random_tune.h"
+#include "spoken_text.h"
 #include "wait_seconds.h"
+
+#include <string>
 
 namespace pwisp {
 
@@ -19,6 +22,14 @@ constexpr float kFirstTitleColor = 2.0F;
 // The outer blanks of the two pieces erase the previous frame's outermost letters.
 constexpr std::string_view kTitleLeft = " PIGMENTO";
 constexpr std::string_view kTitleRight = "WISP ";
+// The title as it stands once the two pieces have met.
+constexpr std::string_view kTitleWords = "PIGMENTO WISP";
+
+// A page is said once it is on the screen, and it is also what the read-out gives until the next.
+void narratePage(RunTimeServices& services, const std::string& words)
+{
+    services.narrate({words, Urgency::polite, words});
+}
 
 template <std::size_t N> void printPage(RunTimeServices& services, const std::array<std::string_view, N>& page)
 {
@@ -39,6 +50,8 @@ void runIntroduction(GameState& state, RunTimeServices& services)
     for (std::string_view line : kRulesPage) {
         services.printText(line, LineEnd::newLine);
     }
+    const std::string rules = spokenPage(kRulesPage);
+    narratePage(services, rules);
     playRandomTune(services);
 
     // The animation is paced by the clock alone; keys typed meanwhile stay in the buffer.
@@ -52,11 +65,13 @@ void runIntroduction(GameState& state, RunTimeServices& services)
         services.printText(kTitleRight, LineEnd::none);
         state.flashColor = state.flashColor <= 14.0F ? state.flashColor + 1.0F : kFirstTitleColor;
     }
+    services.narrate({kTitleWords, Urgency::polite, std::string(kTitleWords) + ". " + rules});
 
     // One character per wait: an extended key's scan code is left for the second wait.
     state.answerKey = services.waitKey();
     services.clearScreen();
     printPage(services, kNoticePage);
+    narratePage(services, spokenPage(kNoticePage));
     // The last wait takes its key whole. A scan code left behind would reach the first game as an
     // ordinary key: PgDn's 81 reads as "Q" and gives the game up, F5's 63 as "?" and shows the
     // pattern. The zero says that the scan code is already in the buffer.

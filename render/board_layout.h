@@ -11,13 +11,14 @@ namespace pwisp {
 
 enum class BoardLayout { none, sixteenColor, fourColor };
 
-// 12 and 9 share the 16-colour layout, 1 has the 4-colour one; any other code draws nothing.
+// 640x480 and 640x350 share the 16-colour layout, 320x200 has the 4-colour one; any other code
+// draws nothing.
 constexpr BoardLayout layoutForProfile(float profileCode)
 {
-    if (profileCode == 12.0F || profileCode == 9.0F) {
+    if (profileCode == display_mode::k640x480 || profileCode == display_mode::k640x350) {
         return BoardLayout::sixteenColor;
     }
-    if (profileCode == 1.0F) {
+    if (profileCode == display_mode::k320x200) {
         return BoardLayout::fourColor;
     }
     return BoardLayout::none;

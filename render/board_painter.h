@@ -16,9 +16,8 @@ public:
     BoardPainter(const BoardPainter&) = delete;
     BoardPainter& operator=(const BoardPainter&) = delete;
 
+    // The whole board for the profile in force, its colour and clue keys and the score line.
     void drawBoard();
-    void drawColorKey();
-    void drawClueKey();
 
     void drawPeg(float column, float row, float color);
     void drawMarker(float column, float row);
@@ -27,6 +26,9 @@ public:
     void revealAnswer();
 
 private:
+    void drawColorKey();
+    void drawClueKey();
+
     BoardLayout layout() const { return layoutForProfile(state_.profileCode); }
     float row(float layoutRow) const { return scaledRow(layoutRow, state_.rowScale); }
     void printAt(float layoutRow, float column, const char* text);

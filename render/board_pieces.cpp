@@ -39,7 +39,7 @@ void BoardPainter::drawPeg(float column, float row, float color)
 void BoardPainter::drawMarkerRing(float column, float row, bool visible)
 {
     // Only profile 1 has its own sizes; every other code takes the 16-colour ring.
-    const bool four = state_.profileCode == 1.0F;
+    const bool four = state_.profileCode == display_mode::k320x200;
     const float radius = four ? board::kMarkerRadius4 : board::kMarkerRadius16;
     float color = 0.0F;
     if (four) {

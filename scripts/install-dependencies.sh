@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libcli11-dev
-          libgtest-dev libgmock-dev libbenchmark-dev)
-# The page (scripts/web.sh); the browser test also needs Chromium and npm.
+          libgtest-dev libgmock-dev libbenchmark-dev libspeechd-dev)
+# The page (scripts/web.sh); the browser test also needs the three engines (Chromium, Firefox ESR,
+# WebKitGTK's WebDriver and MiniBrowser), a sound server to play into and record from, and npm.
 web_packages=(cmake ninja-build emscripten python3)
 if [[ "${1:-}" == "--for-tests" ]]; then
     packages+=(xvfb xauth x11-apps xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev
-               "${web_packages[@]}" chromium)
+               "${web_packages[@]}" chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils
+               speech-dispatcher speech-dispatcher-audio-plugins)
     command -v npm >/dev/null || packages+=(npm)
 elif [[ "${1:-}" == "--for-web" ]]; then
     packages=("${web_packages[@]}")

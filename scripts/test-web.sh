@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # The browser stage of scripts/test.sh: builds the page (scripts/web.sh), installs the test's
-# npm packages (puppeteer-core drives Debian's Chromium; it downloads no browser), plays the
-# page in headless Chromium against the headless front end of a native build, and runs the
-# page's own cases: its failures, its address, its scaling against the window's, touch, offline.
-# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR]   (default build/ci-clang, which must be built)
+# npm packages (puppeteer-core drives Debian's Chromium and Firefox ESR, selenium-webdriver
+# WebKitGTK's WebKitWebDriver; no browser is downloaded), and plays the page in the three engines
+# against the headless front end of a native build, its sound recorded from a private PulseAudio
+# server; then the page's own cases in Chromium: its failures, its address, touch, offline, and
+# its scaling against the window's.
+# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
+#        (default build/ci-clang, which must be built; all three engines)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-native="${1:-build/ci-clang}"
+native=build/ci-clang
+if [[ $# -gt 0 && "$1" != --* ]]; then
+    native="$1"
+    shift
+fi
 for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe" "$native/tests/platform/sdl/window_picture"; do
     if [[ ! -x "$tool" ]]; then
         echo "test-web: $tool is missing; build $native first" >&2
         exit 1
     fi
 done
+scripts/install-dependencies.sh --for-tests
 scripts/web.sh --build-only
-(cd tests/platform/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 rm -rf build/web-test
-node tests/platform/web/play_in_chromium.mjs --site build/web --pwisp "$native/app/pwisp" \
-    --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test
+node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/app/pwisp" \
+    --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
 for case in failures address touch offline; do
     node "tests/platform/web/page_$case.mjs" --site build/web --work "build/web-test/$case"
 done

@@ -3,17 +3,14 @@
 // board waits for a key and during the title animation. Figures, not a test: nothing fails.
 //
 // usage: node bench/web/measure_page.mjs --site build/web [--runs N] [--idle-seconds S]
-import { createRequire } from 'node:module';
 import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
 
-// The browser test's packages (tests/platform/web: npm ci there first).
-const require = createRequire(new URL('../../tests/platform/web/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
-const { serveFolder } = await import('../../tests/platform/web/static_server.mjs');
-const { launchChromium } = await import('../../tests/platform/web/chromium.mjs');
+// The browser-driving helpers the tests use (tests/support/web: npm ci there first).
+import { serveFolder } from '../../tests/support/web/static_server.mjs';
+import { launchChromium } from '../../tests/support/web/chromium.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -70,8 +67,8 @@ const show = (s, digits, unit) =>
   `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
 
 async function launch() {
-  const chromium = await launchChromium(puppeteer);
-  return { browser: chromium.browser, close: chromium.close };
+  const chromium = await launchChromium();
+  return { browser: chromium.browser, close: () => chromium.close() };
 }
 
 async function main() {

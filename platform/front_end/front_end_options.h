@@ -22,9 +22,11 @@ struct FrontEndOptions {
     int scale = 0;           // 0: the largest whole multiple that fits the desktop
     bool fourByThree = true; // false: square pixels, the picture's own shape
     Scaling scaling = Scaling::sharp;
+    bool speak = false; // the game's account to the desktop's speech service
     // Headless only.
     int startClock_centiseconds = 12 * 60 * 60 * 100; // time of day the virtual clock starts at
     std::optional<std::filesystem::path> wavPath;
+    std::optional<std::filesystem::path> narrationPath; // the account of the game, one line a sentence
 };
 
 } // namespace pwisp

@@ -28,6 +28,16 @@ HeadlessServices::HeadlessServices(const FrontEndOptions& options)
     if (options.wavPath) {
         wav_ = std::make_unique<WavWriter>(*options.wavPath, kSampleRate_hz);
     }
+    if (options.narrationPath) {
+        narration_ = std::make_unique<NarrationLog>(*options.narrationPath);
+    }
+}
+
+void HeadlessServices::narrate(const Narration& narration)
+{
+    if (narration_) {
+        narration_->write(peekSecondsSinceMidnight(), narration);
+    }
 }
 
 double HeadlessServices::elapsed_s() const

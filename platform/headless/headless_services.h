@@ -4,6 +4,7 @@
 
 #include "front_end_options.h"
 #include "machine_services.h"
+#include "narration_log.h"
 #include "script_runner.h"
 #include "speaker_synth.h"
 #include "wav_writer.h"
@@ -29,6 +30,10 @@ public:
     std::string waitKey() override;
     float secondsSinceMidnight() override;
     double peekSecondsSinceMidnight() const override;
+    // Written to the --narration file, if any, with the time of day it was said at.
+    void narrate(const Narration& narration) override;
+    // The account into out instead (tests).
+    void writeNarrationTo(std::ostream& out) { narration_ = std::make_unique<NarrationLog>(out); }
 
     // Time the run has lasted.
     std::int64_t elapsed_samples() const { return elapsed_samples_; }
@@ -46,6 +51,7 @@ private:
     std::optional<ScriptRunner> runner_;
     SpeakerSynth synth_;
     std::unique_ptr<WavWriter> wav_;
+    std::unique_ptr<NarrationLog> narration_;
     std::vector<std::int16_t> chunk_;
     std::int64_t startClock_centiseconds_ = 0;
     std::int64_t elapsed_samples_ = 0;

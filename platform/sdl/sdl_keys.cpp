@@ -111,6 +111,10 @@ KeyDown translateKeyDown(const SDL_Keysym& keysym, bool repeat)
     if (keysym.sym == SDLK_F12) {
         return KeyDown{repeat ? KeyAction::none : KeyAction::toggleMute, {}};
     }
+    // The game does nothing with F2 in a column; it is the page's read-out key too.
+    if (keysym.sym == SDLK_F2) {
+        return KeyDown{repeat ? KeyAction::none : KeyAction::readBoard, {}};
+    }
 
     if (isKeypadDigitOrPoint(keysym.scancode)) {
         // With NumLock on the digit arrives as text; otherwise the key is a cursor key.

@@ -1,5 +1,6 @@
 // Turns SDL keyboard events into the PC keystrokes the game reads, and picks out the window's
-// own keys (Alt+Enter for fullscreen, F12 for mute) so they never reach the game.
+// own keys (Alt+Enter for fullscreen, F12 for mute, F2 to hear the board read out) so they never
+// reach the game.
 #pragma once
 
 #include "key_codes.h"
@@ -9,7 +10,7 @@
 
 namespace pwisp {
 
-enum class KeyAction { none, deliver, toggleFullscreen, toggleMute };
+enum class KeyAction { none, deliver, toggleFullscreen, toggleMute, readBoard };
 
 struct KeyDown {
     KeyAction action = KeyAction::none;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <iostream>
 #include <thread>
 
 namespace pwisp {
@@ -86,11 +87,24 @@ SdlServices::SdlServices(const FrontEndOptions& options)
     if (options.script) {
         script_.emplace(*options.script, machine(), keyboard());
     }
+    if (options.speak) {
+        speech_ = std::make_unique<SpeechService>([](const std::string& problem) {
+            std::cerr << "pwisp: --speak: " << problem << "; going on without speech\n";
+        });
+    }
     if (timing_) {
         int width_px = 0;
         int height_px = 0;
         window_.outputSize(width_px, height_px);
         timing_->renderer(width_px, height_px);
+    }
+}
+
+void SdlServices::narrate(const Narration& narration)
+{
+    readOut_ = narration.readOut;
+    if (speech_) {
+        speech_->say(narration.words, narration.urgency);
     }
 }
 
@@ -154,6 +168,11 @@ void SdlServices::pumpEvents()
             case KeyAction::toggleMute:
                 audio_.setMuted(!audio_.muted());
                 window_.showMuted(audio_.muted());
+                break;
+            case KeyAction::readBoard:
+                if (speech_) {
+                    speech_->sayInstead(readOut_);
+                }
                 break;
             case KeyAction::none:
                 break;

@@ -8,6 +8,7 @@
 #include "script_runner.h"
 #include "sdl_audio.h"
 #include "sdl_window.h"
+#include "speech_service.h"
 #include "timing_log.h"
 
 #include <chrono>
@@ -36,6 +37,8 @@ public:
     std::string waitKey() override;
     float secondsSinceMidnight() override;
     double peekSecondsSinceMidnight() const override;
+    // Spoken with --speak; the read-out is kept for F2.
+    void narrate(const Narration& narration) override;
 
     const PresentCounts& presentCounts() const { return window_.counts(); }
 
@@ -79,6 +82,8 @@ private:
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();
     LocalSecond localSecond_;
+    std::unique_ptr<SpeechService> speech_; // with --speak
+    std::string readOut_;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};
 };

@@ -13,8 +13,28 @@ struct WorldPoint {
     float y = 0.0F;
 };
 
+// The display modes the game asks setDisplayMode for, by the codes it passes (its profile codes,
+// which it keeps in GameState::profileCode): 640x480 and 640x350 in 16 colours, 320x200 in 4.
+namespace display_mode {
+inline constexpr float k640x480 = 12.0F;
+inline constexpr float k640x350 = 9.0F;
+inline constexpr float k320x200 = 1.0F;
+} // namespace display_mode
+
 enum class BoxStyle { outline, filled };
 enum class LineEnd { none, newLine };
+
+// How a sentence of the account should reach a player who listens: polite ones wait their turn,
+// assertive ones (a win, a loss, a refused column) come first.
+enum class Urgency { polite, assertive };
+
+// One sentence of the game's account of itself, and the whole screen in words as it stands
+// after it (what a front end reads out when the player asks for the board).
+struct Narration {
+    std::string_view words;
+    Urgency urgency = Urgency::polite;
+    std::string_view readOut;
+};
 
 class RunTimeServices {
 public:
@@ -59,6 +79,9 @@ public:
         (void)start;
         (void)seconds;
     }
+    // Says in words what the screen has just come to show. No call of the machine's: a front end
+    // that cannot speak ignores it, and nothing it does may change a pixel, a sample or a reading.
+    virtual void narrate(const Narration& narration) { (void)narration; }
     virtual void seedRandom(float seed) = 0;
     virtual float nextRandom() = 0;
 

@@ -33,6 +33,8 @@ public:
     float secondsSinceMidnight() override;
     // Passed on without a line: it is no call of the machine's, only word of the readings to come.
     void expectClockPast(float start, float seconds) override { inner_.expectClockPast(start, seconds); }
+    // Passed on without a line too: the account is words about the screen, not a call that makes it.
+    void narrate(const Narration& narration) override { inner_.narrate(narration); }
     void seedRandom(float seed) override;
     float nextRandom() override;
     void playMusic(std::string_view musicString) override;

@@ -31,18 +31,21 @@ TEST(CommandLineTest, DefaultsOpenTheWindowOnEveryProfileAtNoon)
 
 TEST(CommandLineTest, EachOptionReachesTheFrontEnd)
 {
-    const CommandLine headless = parseCommandLine({"--headless", "--script", "s.txt", "--clock", "23:59:59.95",
-                                                   "--trace", "t.log", "--wav", "out.wav", "--mute"});
+    const CommandLine headless =
+        parseCommandLine({"--headless", "--script", "s.txt", "--clock", "23:59:59.95", "--trace", "t.log", "--wav",
+                          "out.wav", "--mute", "--narration", "n.txt"});
     EXPECT_TRUE(headless.headless);
     EXPECT_EQ(headless.scriptPath, std::filesystem::path("s.txt"));
     EXPECT_EQ(headless.tracePath, std::filesystem::path("t.log"));
     EXPECT_EQ(headless.frontEnd.startClock_centiseconds, 8639995);
     EXPECT_EQ(headless.frontEnd.wavPath, std::filesystem::path("out.wav"));
+    EXPECT_EQ(headless.frontEnd.narrationPath, std::filesystem::path("n.txt"));
     EXPECT_TRUE(headless.frontEnd.mute);
 
-    const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt"});
+    const CommandLine window = parseCommandLine({"--fullscreen", "--scale=16", "--script", "keys.txt", "--speak"});
     EXPECT_FALSE(window.headless);
     EXPECT_TRUE(window.frontEnd.fullscreen);
+    EXPECT_TRUE(window.frontEnd.speak);
     EXPECT_EQ(window.frontEnd.scale, 16);
     EXPECT_EQ(window.scriptPath, std::filesystem::path("keys.txt"));
 
@@ -154,9 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--script", "s", "--clock", "noon"}, "--clock"},
                       BadCase{{"--headless"}, "--script"}, BadCase{{"--script"}, "--script"},
                       BadCase{{"--trace"}, "--trace"}, BadCase{{"--clock", "12:00:00.00"}, "--clock"},
-                      BadCase{{"--wav", "a.wav"}, "--wav"},
+                      BadCase{{"--wav", "a.wav"}, "--wav"}, BadCase{{"--narration", "n.txt"}, "--narration"},
                       BadCase{{"--headless", "--script", "s", "--scale", "2"}, "--scale"},
                       BadCase{{"--headless", "--script", "s", "--fullscreen"}, "--fullscreen"},
+                      BadCase{{"--headless", "--script", "s", "--speak"}, "--speak"},
                       BadCase{{"--aspect", "4:3"}, "--aspect"}, BadCase{{"--aspect"}, "--aspect"},
                       BadCase{{"--scaling", "linear"}, "--scaling"}, BadCase{{"--scaling", "Sharp"}, "--scaling"},
                       BadCase{{"--headless", "--script", "s", "--aspect", "off"}, "--aspect"},
@@ -203,8 +207,11 @@ TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
                               "HH:MM:SS.hh",
                               "--trace",
                               "--wav",
+                              "--narration",
                               "--mute",
                               "--fullscreen",
+                              "--speak",
+                              "F2",
                               "--scale",
                               "--aspect",
                               "on|off",

@@ -185,7 +185,7 @@ TEST_F(RunProgramTest, TheWavIsFinishedWhenTheScriptQuits)
 TEST_F(RunProgramTest, OutputFilesThatCannotBeOpenedStartNothing)
 {
     const std::string script = file("keys.txt", "key 1\n");
-    for (const char* option : {"--wav", "--trace"}) {
+    for (const char* option : {"--wav", "--trace", "--narration"}) {
         const std::string target = (dir_ / "missing" / "out").string();
         EXPECT_EQ(run({"--headless", "--script", script, option, target}, idle), 2) << option;
         EXPECT_FALSE(gameRan_) << option;

@@ -26,7 +26,7 @@ TEST_P(PegsInEveryProfile, APegInAnEmptyHoleLeavesNoTraceOfTheDot)
         BoardFixture reference(profile);
         const WorldPoint hole = board::holeCentre(3, 2);
         reference.services.floodFill(hole, static_cast<float>(boardColorOf(profile)));
-        ASSERT_NE(reference.colorAt(hole), fresh.state.profileCode == 1 ? 3 : 0) << "dot removed";
+        ASSERT_NE(reference.colorAt(hole), fresh.state.profileCode == display_mode::k320x200 ? 3 : 0) << "dot removed";
         reference.painter.drawPeg(3, 2, code);
         EXPECT_EQ(fresh.frame(), reference.frame()) << "code " << code;
     }

@@ -28,9 +28,9 @@ public:
     explicit BoardFixture(int profileCode)
     {
         state.profileCode = static_cast<float>(profileCode);
-        state.rowScale = profileCode == 12 ? 1.2F : 1.0F;
+        state.rowScale = state.profileCode == display_mode::k640x480 ? 1.2F : 1.0F;
         state.score = 1000.0F;
-        services.setDisplayMode(static_cast<float>(profileCode));
+        services.setDisplayMode(state.profileCode);
         services.clearScreen();
         painter.drawBoard();
     }

@@ -47,6 +47,7 @@ public:
               services_, [this] { return services_.peekSecondsSinceMidnight(); }, trace_),
           flow_(tracer_)
     {
+        services_.writeNarrationTo(narration_);
     }
 
     // Runs until the program ends; returns how (0 for a normal end).
@@ -67,6 +68,8 @@ public:
     HeadlessServices& services() { return services_; }
     std::vector<TraceLine> trace() const { return parseTrace(trace_.str()); }
     std::string traceText() const { return trace_.str(); }
+    // The game's account, as --narration writes it.
+    std::string narrationText() const { return narration_.str(); }
 
     // The pattern the first game hides for this start clock: a run with no keys at all stops at
     // the first key poll of the board, after the pattern was drawn.
@@ -121,6 +124,7 @@ private:
 
     FrontEndOptions options_;
     std::ostringstream trace_;
+    std::ostringstream narration_;
     HeadlessServices services_;
     TracingServices tracer_;
     GameFlow flow_;

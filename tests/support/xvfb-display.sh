@@ -2,6 +2,9 @@
 # A private Xvfb display for the scripts and tests that run the window. Source it.
 #   start_xvfb WORK_DIR [SCREEN [FIRST_NUMBER]]   sets and exports DISPLAY, removes the server on
 #                                                 exit; e.g. start_xvfb /tmp/w 1280x1024x24 90
+#   launch_xvfb WORK_DIR [SCREEN [FIRST_NUMBER]]  the same, but the server outlives the shell:
+#                                                 its process id is in $xvfb_pid (and in
+#                                                 WORK_DIR/xvfb.pid) for whoever removes it
 #   is_running PID                                the child is alive (not a zombie)
 #   wait_for_file FILE TENTHS                     waits up to TENTHS tenths of a second for FILE
 #                                                 to appear with something in it
@@ -20,7 +23,7 @@ wait_for_file() {
     [ -s "$1" ]
 }
 
-start_xvfb() {
+launch_xvfb() {
     xvfb_work=$1
     xvfb_screen=${2:-1280x1024x24}
     xvfb_first=${3:-150}
@@ -31,7 +34,7 @@ start_xvfb() {
     tries=0
     while [ $tries -lt 40 ] && [ -z "$xvfb_pid" ]; do
         if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
-            Xvfb ":$number" -screen 0 "$xvfb_screen" -br -nolisten tcp >"$xvfb_work/xvfb.log" 2>&1 &
+            Xvfb ":$number" -screen 0 "$xvfb_screen" -br -nolisten tcp </dev/null >"$xvfb_work/xvfb.log" 2>&1 &
             xvfb_pid=$!
             waited=0
             while [ $waited -lt 100 ] && is_running "$xvfb_pid" && [ ! -e "/tmp/.X11-unix/X$number" ]; do
@@ -54,5 +57,10 @@ start_xvfb() {
     fi
     DISPLAY=":$((number - 1))"
     export DISPLAY
+    echo "$xvfb_pid" >"$xvfb_work/xvfb.pid"
+}
+
+start_xvfb() {
+    launch_xvfb "$@"
     trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
 }

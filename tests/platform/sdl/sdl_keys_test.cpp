@@ -69,6 +69,8 @@ TEST(TranslateKeyDown, Table)
         {"alt+enter held", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT), true, kNothing},
         {"F12", keysym(SDL_SCANCODE_F12, SDLK_F12), false, {KeyAction::toggleMute, {}}},
         {"F12 held", keysym(SDL_SCANCODE_F12, SDLK_F12), true, kNothing},
+        {"F2", keysym(SDL_SCANCODE_F2, SDLK_F2), false, {KeyAction::readBoard, {}}},
+        {"F2 held", keysym(SDL_SCANCODE_F2, SDLK_F2), true, kNothing},
         // The keypad: digits as text with NumLock on, the PC's cursor keys with it off.
         {"keypad 8, numlock on", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), false, kNothing},
         {"keypad 8", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8), false, extended(72)},

@@ -5,10 +5,9 @@
 // in every browser: the sound button is a toggle with a fixed name.
 //
 // usage: node page_address.mjs --site build/web --work DIR
-import puppeteer from 'puppeteer-core';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
 import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
 
@@ -118,7 +117,7 @@ async function labels(browser, url) {
 async function main() {
   const opts = pageOptions(['site', 'work']);
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const failures = [];
   try {
     console.log('page address, end and labels:');

@@ -5,12 +5,11 @@
 // stop it.
 //
 // usage: node page_failures.mjs --site build/web --work DIR
-import puppeteer from 'puppeteer-core';
 import { cpSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
 import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
 
@@ -178,7 +177,7 @@ async function failsWhileRunning(browser, opts, name, removeNotice) {
 
 async function main() {
   const opts = pageOptions(['site', 'work']);
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const failures = [];
   try {
     console.log('page failures:');

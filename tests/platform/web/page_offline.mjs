@@ -5,12 +5,11 @@
 // network is back a changed build is taken at the next visit.
 //
 // usage: node page_offline.mjs --site build/web --work DIR
-import puppeteer from 'puppeteer-core';
 import { cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
 import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
 const kPrefix = '/games/pigmento-wisp/';
@@ -64,7 +63,7 @@ async function main() {
   rmSync(folder, { recursive: true, force: true });
   cpSync(opts.site, folder, { recursive: true });
   const served = await serveFolder(folder, { prefix: kPrefix });
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const failures = [];
   try {
     console.log('page offline:');

@@ -8,14 +8,13 @@
 // rectangle is the same in both: the page takes it from the window's own function.
 //
 // usage: node page_scaling.mjs --site build/web --window-picture WINDOW_PICTURE --work DIR
-import puppeteer from 'puppeteer-core';
-import { PNG } from 'pngjs';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
+import { readPng, writePng } from '../../support/web/pictures.mjs';
 import { pageOptions } from './page_support.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
 // Smoothing the last step, the browser blends across each edge of the blown-up picture by its own
@@ -67,7 +66,7 @@ function compare(shot, expected, rect) {
       const inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
       let pixel = 0;
       for (let c = 0; c < 3; ++c) {
-        const d = Math.abs(shot.data[j + c] - expected.data[i + c]);
+        const d = Math.abs(shot.rgba[j + c] - expected.rgba[i + c]);
         pixel = Math.max(pixel, d);
         if (inside) {
           sum += d;
@@ -118,17 +117,16 @@ async function checkWindow(page, opts, work, picture, win) {
   const width = Math.floor(seen.stage.width * win.ratio);
   const height = Math.floor(seen.stage.height * win.ratio);
   const name = `${picture.name} in ${win.name}`.replace(/[^a-z0-9]+/gi, '-');
-  const source = new PNG({ width: seen.picture.width, height: seen.picture.height });
-  Buffer.from(seen.picture.rgba, 'base64').copy(source.data);
-  writeFileSync(join(work, `${name}.picture.png`), PNG.sync.write(source));
+  writePng(join(work, `${name}.picture.png`), { width: seen.picture.width, height: seen.picture.height,
+    rgba: Buffer.from(seen.picture.rgba, 'base64') });
   const printed = execFileSync(opts['window-picture'], [join(work, `${name}.picture.png`), String(width),
     String(height), join(work, `${name}.window.png`)], { encoding: 'utf8' }).trim().split(/\s+/).map(Number);
   const rect = { x: printed[1], y: printed[2], width: printed[3], height: printed[4] };
   const whole = { x: printed[6], y: printed[7] };
   const shotBytes = await page.screenshot({ captureBeyondViewport: false });
   writeFileSync(join(work, `${name}.page.png`), shotBytes);
-  const shot = PNG.sync.read(Buffer.from(shotBytes));
-  const expected = PNG.sync.read(readFileSync(join(work, `${name}.window.png`)));
+  const shot = readPng(join(work, `${name}.page.png`));
+  const expected = readPng(join(work, `${name}.window.png`));
 
   const failures = [];
   const label = `${picture.name} in ${win.name} (${width}x${height} device pixels)`;
@@ -167,7 +165,7 @@ async function main() {
   const opts = pageOptions(['site', 'window-picture', 'work']);
   mkdirSync(opts.work, { recursive: true });
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const failures = [];
   try {
     console.log('page scaling:');

@@ -3,10 +3,9 @@
 // the picture in portrait and beside it in landscape, where the picture takes the whole height.
 //
 // usage: node page_touch.mjs --site build/web --work DIR
-import puppeteer from 'puppeteer-core';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium } from '../../support/web/chromium.mjs';
 import { pageOptions } from './page_support.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
 
@@ -112,7 +111,7 @@ async function placement(browser, url) {
 async function main() {
   const opts = pageOptions(['site', 'work']);
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium(puppeteer);
+  const chromium = await launchChromium();
   const failures = [];
   try {
     console.log('page touch:');

@@ -1,8 +1,10 @@
-// Starts Debian's Chromium (or the one CHROMIUM names) headless for the browser test and the
-// page's measurements, with a fresh profile and the flags a closed network needs.
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+// Starts Debian's Chromium (or the one CHROMIUM names) headless, with a fresh profile and the
+// flags a closed network needs, behind the common driver (driver.mjs).
+import puppeteer from 'puppeteer-core';
+import { existsSync, mkdtempSync } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { tmpdir } from 'node:os';
+import { PuppeteerDriver } from './puppeteer_driver.mjs';
 
 function findChromium() {
   if (process.env.CHROMIUM) {
@@ -18,10 +20,10 @@ function findChromium() {
   throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
 }
 
-// Resolves to { browser, close() }; close() also removes the profile.
-export async function launchChromium(puppeteer) {
+export async function launchChromium({ env = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pwisp-chromium-'));
-  // Without the network flags Chromium keeps trying hosts a closed network refuses.
+  // Without the network flags Chromium keeps trying hosts a closed network refuses. Sound goes
+  // to the PulseAudio server in the environment, if any (headless Chromium plays sound too).
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   // Chromium will not start as root with its sandbox; nobody else needs it off.
@@ -29,12 +31,7 @@ export async function launchChromium(puppeteer) {
     args.push('--no-sandbox');
   }
   // headless: false, so that puppeteer adds no headless flags of its own to the ones above.
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args });
-  return {
-    browser,
-    async close() {
-      await browser.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args,
+    env: { ...process.env, ...env } });
+  return new PuppeteerDriver('chromium', browser, profile);
 }

@@ -1,0 +1,409 @@
+#!/bin/sh
+# The window front end on a real X server, one case at a time: each ctest case runs one of the
+# functions below on the Xvfb display (and, for the sound server's case, the PulseAudio server)
+# that the fixture of window_fixture.sh started in FIXTURE_DIR.
+#   window_cases.sh FIXTURE_DIR CASE WINDOW_SMOKE [CLOSE_WINDOW [PWISP]]
+# CLOSE_WINDOW asks a window to close as a window manager would ("none" without Xlib); PWISP is
+# the game itself ("none" skips the cases that play it). Each case works in FIXTURE_DIR/CASE,
+# where its screenshots and logs stay. Exit status 0 passed, 1 failed, 77 skipped.
+set -u
+
+fixture=$1
+case_name=$2
+smoke=$3
+close_window=${4:-none}
+pwisp=${5:-none}
+here=$(dirname "$0")
+
+work=$fixture/$case_name
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+. "$here/../../support/xvfb-display.sh"
+display=$(cat "$fixture/display" 2>/dev/null) || display=none
+[ "$display" != none ] || skip "Xvfb is not installed"
+export DISPLAY="$display"
+for tool in xwd convert; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+# No sound card is needed: the front end falls back to silence by itself.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# In a sanitizer build, libdbus and the X and GL modules that SDL unloads at exit leave small
+# blocks behind that LeakSanitizer cannot even name; leaks are looked for in the in-process
+# tests instead.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Waits up to $2 tenths of a second for child $1 to end; sets status to its exit status, or to
+# "running" when it has not ended.
+wait_for_exit() {
+    waited=0
+    while is_running "$1" && [ $waited -lt "$2" ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if is_running "$1"; then
+        status=running
+    else
+        wait "$1"
+        status=$?
+    fi
+}
+
+# Voluntary context switches of thread $2 of process $1 so far: how often it gave the CPU away,
+# which for a sleeping thread is how often it woke.
+wake_ups() {
+    awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$2/status" 2>/dev/null
+}
+
+# Checks the screenshot $1 (case $2): a picture of $3 x $4 centred on the screen, 4:3 when $5 is
+# 4:3, the colours $7... present, and when $6 is crisp no colour but the palette's.
+check_picture() {
+    shot=$1 name=$2 width=$3 height=$4 shape=$5 crisp=$6
+    shift 6
+    # The non-black part of the screen is the picture (its frame reaches every edge).
+    geometry=$(convert "$shot" -trim -format '%w %h %X %Y' info:)
+    set -- $geometry "$@"
+    got_w=$1 got_h=$2 got_x=$3 got_y=$4
+    shift 4
+    echo "$name: picture ${got_w}x$got_h at $got_x$got_y"
+    dw=$((got_w - width)); dh=$((got_h - height)); aspect=$((3 * got_w - 4 * got_h))
+    [ ${dw#-} -le 2 ] && [ ${dh#-} -le 2 ] || fail "$name: picture ${got_w}x$got_h, expected ${width}x$height"
+    if [ "$shape" = 4:3 ]; then
+        [ ${aspect#-} -le 8 ] || fail "$name: ${got_w}x$got_h is not 4:3"
+    fi
+    histogram=$(convert "$shot" -format %c histogram:info:)
+    for colour in "$@"; do
+        echo "$histogram" | grep -q "$colour" || fail "$name: colour $colour missing"
+    done
+    shades=$(echo "$histogram" | wc -l)
+    if [ "$crisp" = crisp ]; then
+        # Whole multiples with nearest-neighbour pixels invent no colours.
+        [ "$shades" -le 16 ] || fail "$name: $shades colours on the screen, a smoothed picture?"
+    else
+        # The sharp pass blends only along the edges of the picture's pixels: most of the screen
+        # is still the palette's own colours.
+        palette_px=$(echo "$histogram" | sort -rn | head -n 16 | awk -F: '{ n += $1 } END { print n }')
+        all_px=$(echo "$histogram" | awk -F: '{ n += $1 } END { print n }')
+        [ $((palette_px * 100)) -ge $((all_px * 90)) ] ||
+            fail "$name: only $palette_px of $all_px pixels in the 16 main colours: blurred?"
+    fi
+}
+
+# --- the picture, mode by mode: centred, of the expected size and colours, sent once --------
+picture_in_each_mode() {
+    # mode scale aspect scaling width height shape crisp colours that must show (as ImageMagick
+    # writes them)
+    while read -r mode scale aspect scaling width height shape crisp colours; do
+        name="mode$mode-scale$scale-$aspect-$scaling"
+        ready="$work/$name.ready"
+        "$smoke" --mode "$mode" --scale "$scale" --aspect "$aspect" --scaling "$scaling" --hold 2 --ready "$ready" \
+            --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
+        pid=$!
+        if ! wait_for_file "$ready" 150; then
+            fail "$name: no picture within 15 s"
+            cat "$work/$name.out"
+            kill "$pid" 2>/dev/null
+            continue
+        fi
+        sleep 0.3
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        wait_for_exit "$pid" 150
+        [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
+        check_picture "$work/$name.png" "$name" "$width" "$height" "$shape" "$crisp" $colours
+        # Two seconds of spinning on the clock with the picture unchanged: one present sent the
+        # picture, and the frame was not shown again and again (an expose may redraw it).
+        read -r _ presents _ uploads _ _ _ partials _ _ <"$work/$name.counts"
+        [ "$uploads" = 1 ] || fail "$name: the unchanged picture was sent $uploads times"
+        [ "$partials" = 0 ] || fail "$name: $partials partial presents of an unchanged picture"
+        [ "$presents" -le 5 ] || fail "$name: the unchanged picture was presented $presents times"
+    done <<'CASES'
+12 0 on sharp 1280 960 4:3 crisp #FFFFFF #FFFF55 #AA0000
+9 1 on sharp 640 480 4:3 smooth #FFFFFF #FFFF55 #AA0000
+9 1 on nearest 640 480 4:3 crisp #FFFFFF #FFFF55 #AA0000
+9 2 on integer 1280 700 any crisp #FFFFFF #FFFF55 #AA0000
+9 2 off sharp 1280 700 any crisp #FFFFFF #FFFF55 #AA0000
+1 1 on nearest 640 480 4:3 crisp #FFFFFF #55FFFF #FF55FF
+1 2 on integer 960 800 any crisp #FFFFFF #55FFFF #FF55FF
+1 2 on sharp 1280 960 4:3 smooth #FFFFFF #55FFFF #FF55FF
+0 1 on sharp 640 480 4:3 smooth #FFFFFF #0000AA
+0 2 off nearest 1280 800 any crisp #FFFFFF #0000AA
+CASES
+}
+
+# --- a counter on one text row: only the changed part goes to the screen --------------------
+sends_only_changed_rows() {
+    # mode scale scaling; the picture rectangle is 1280x960 at scale 2.
+    while read -r mode scale scaling; do
+        name="animate-mode$mode-$scaling"
+        "$smoke" --mode "$mode" --scale "$scale" --scaling "$scaling" --hold 2 --hold-in animate \
+            --counts "$work/$name.counts" >"$work/$name.out" 2>&1
+        status=$?
+        [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; continue; }
+        read -r _ presents _ uploads _ full _ partials _ partial_px <"$work/$name.counts"
+        echo "$name: presents $presents (full $full) partial $partials of $partial_px pixels in all"
+        # Some 20 steps in 2 s; a slow sanitizer build may miss a few.
+        [ "$partials" -ge 10 ] || fail "$name: only $partials partial presents for some 20 steps"
+        # Each step changes a few characters of one row: well under 2 % of the 1280x960 picture.
+        [ "$partials" -gt 0 ] && [ $((partial_px / partials)) -le 24576 ] ||
+            fail "$name: $((partial_px / (partials + 1))) pixels sent per step, more than the changed row"
+        [ "$full" -le 4 ] || fail "$name: $full full redraws, only the first and exposes should need one"
+    done <<'CASES'
+0 2 sharp
+12 2 nearest
+CASES
+}
+
+# --- a new palette without a new pixel: the whole picture is shown in the new colours --------
+shows_a_new_palette() {
+    name=recolour-mode1
+    ready="$work/$name.ready"
+    "$smoke" --mode 1 --scale 1 --scaling nearest --hold 2 --hold-in recolour --ready "$ready" \
+        --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        sleep 0.5
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        # The blue background is not black, so the picture is all of the trimmed 640x480.
+        check_picture "$work/$name.png" "$name" 640 480 4:3 crisp "#0000AA"
+        convert "$work/$name.png" -format %c histogram:info: | grep -q "#55FFFF" &&
+            fail "$name: the old palette's cyan is still on the screen"
+    else
+        fail "$name: no picture within 15 s"
+    fi
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; }
+}
+
+# --- a window resized to an odd size ---------------------------------------------------------
+fits_an_odd_window_size() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    name=resized-1001x757
+    ready="$work/$name.ready"
+    "$smoke" --mode 9 --scale 1 --hold 4 --ready "$ready" >"$work/$name.out" 2>&1 &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        window=$(xdotool search --sync --name "Pigmento Wisp" | head -n 1)
+        # To the top-left corner first: at its centred place the bigger window would leave the screen.
+        xdotool windowmove "$window" 0 0
+        xdotool windowsize "$window" 1001 757
+        sleep 0.5
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        # 1001 wide, 751 high: the 4:3 rectangle inside 1001x757.
+        check_picture "$work/$name.png" "$name" 1001 751 4:3 smooth "#FFFFFF" "#FFFF55" "#AA0000"
+    else
+        fail "$name: never ready"
+    fi
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+}
+
+# --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
+# SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
+# paced like one, and the timing log says whether it was closed on the way out.
+ends_within_200_ms() {
+    hold=$1
+    for how in TERM INT close; do
+        if [ "$how" = close ] && [ "$close_window" = none ]; then
+            continue
+        fi
+        name="end-$hold-$how"
+        ready="$work/$name.ready"
+        # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
+        # signal alone; env gives it back its default, as a terminal's program has it.
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
+            env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
+        pid=$!
+        if ! wait_for_file "$ready" 150; then
+            fail "$name: never ready"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        # Well inside the wait (the tune is queued, the beep is waiting for it), and long
+        # enough after the start that no audio device is open in the silent holds: a key wait
+        # then sleeps on the display connection alone, and a signal must still wake it.
+        sleep 1
+        # A wait that never ends fails here instead of holding the test up.
+        (sleep 5; kill -9 "$pid" 2>/dev/null) &
+        watchdog=$!
+        began=$(date +%s%N)
+        if [ "$how" = close ]; then
+            "$close_window" "Pigmento Wisp" || fail "$name: no window to close"
+        else
+            kill -"$how" "$pid"
+        fi
+        wait "$pid"
+        status=$?
+        ended=$(date +%s%N)
+        kill "$watchdog" 2>/dev/null
+        wait "$watchdog" 2>/dev/null
+        took_ms=$(((ended - began) / 1000000))
+        if [ "$status" != 0 ]; then
+            fail "$name: exit status $status after $took_ms ms"
+            cat "$work/$name.out"
+        elif [ "$took_ms" -gt 200 ]; then
+            fail "$name: ended $took_ms ms after the request, more than 200 ms"
+        elif ! grep -q ' closed yes$' "$work/$name.log"; then
+            fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+        elif [ "$hold" != music ] && [ "$hold" != beep ] &&
+            ! awk '$1 == "audio" && $2 == "opens" { found = 1; open = $3 != $5 } END { exit !found || open }' "$work/$name.log"; then
+            fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
+        else
+            echo "$name: ended in $took_ms ms, audio closed"
+        fi
+    done
+}
+
+# --- no sound card: silent, one line on standard error, the music keeps its time ------------
+runs_silent_without_a_sound_card() {
+    # Four quarter notes at tempo 120 last 2.05 s (each is 200 units of the music notation, 299
+    # player ticks); the beep after them waits that long.
+    SDL_AUDIODRIVER=no-such-driver "$smoke" --mode 12 --scale 1 --hold-in beep --tune "MB T120 L4 C D E F" \
+        >"$work/silent.out" 2>"$work/silent.err"
+    status=$?
+    held=$(sed -n 's/^held //p' "$work/silent.out")
+    if [ "$status" != 0 ]; then
+        fail "no sound card: exit status $status"
+        cat "$work/silent.err"
+    elif [ "$(wc -l <"$work/silent.err")" != 1 ] || ! grep -q '^pwisp: no audio device (.*); running silent$' "$work/silent.err"; then
+        fail "no sound card: standard error was: $(cat "$work/silent.err")"
+    elif ! awk -v held="$held" 'BEGIN { exit !(held >= 2.0 && held <= 2.3) }'; then
+        fail "no sound card: the 2.05 s tune took '$held' s"
+    else
+        echo "no sound card: one line on standard error, the 2.05 s tune took $held s"
+    fi
+
+    # The same through ALSA, which prints its own complaint when there is no card: still at most
+    # the one line (none if this machine has a sound card after all).
+    SDL_AUDIODRIVER=alsa "$smoke" --mode 12 --scale 1 --hold-in beep --tune "MB T255 L64 C" \
+        >"$work/alsa.out" 2>"$work/alsa.err"
+    status=$?
+    if [ "$status" != 0 ]; then
+        fail "ALSA without a card: exit status $status"
+    elif [ -s "$work/alsa.err" ] && { [ "$(wc -l <"$work/alsa.err")" != 1 ] ||
+        ! grep -q '^pwisp: no audio device (.*); running silent$' "$work/alsa.err"; }; then
+        fail "ALSA without a card: standard error was: $(cat "$work/alsa.err")"
+    else
+        echo "ALSA: $(cat "$work/alsa.err" 2>/dev/null || true)"
+    fi
+}
+
+# --- a script's quit ends a key wait ---------------------------------------------------------
+script_quit_ends_a_key_wait() {
+    "$smoke" --mode 12 --scale 1 --hold-in key --script-quit 0.5 >"$work/script.out" 2>&1 &
+    pid=$!
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || { fail "script quit: status $status"; cat "$work/script.out"; kill -9 "$pid" 2>/dev/null; }
+}
+
+# --- keys from the X server reach the game translated ----------------------------------------
+translates_keys() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    ready="$work/keys.ready"
+    "$smoke" --mode 12 --scale 1 --hold 6 --hold-in echo --ready "$ready" >"$work/keys.out" 2>"$work/keys.err" &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        window=$(xdotool search --sync --name "Pigmento Wisp" | head -n 1)
+        xdotool windowfocus --sync "$window" 2>/dev/null
+        # ? on a shifted key, an arrow, keypad Enter, F12 (mute, not for the game), Alt+Enter
+        # (fullscreen, not for the game), the keypad as arrows with NumLock off, and Escape.
+        xdotool key --delay 50 question Up KP_Enter F12 alt+Return KP_Down Escape
+        sleep 0.5
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "Pigmento Wisp (muted)" ] || fail "keys: title '$title' after F12"
+        xdotool key --delay 50 alt+Return F12
+        sleep 0.5
+        title=$(xdotool getwindowname "$window")
+        [ "$title" = "Pigmento Wisp" ] || fail "keys: title '$title' after a second F12"
+    else
+        fail "keys: never ready"
+    fi
+    wait_for_exit "$pid" 150
+    [ "$status" = 0 ] || fail "keys: exit status $status"
+    expected=$(printf 'key 63\nkey 0 72\nkey 13\nkey 0 80\nkey 27')
+    got=$(cat "$work/keys.out")
+    [ "$got" = "$expected" ] || fail "keys: got
+$got
+expected
+$expected"
+}
+
+# --- the clock's pace: title frames and end-message steps as far apart as headless -----------
+# A wait ends at the first reading past its first reading + 0.1 (0.2 for each step of the
+# four-colour end message), in single precision on a clock in hundredths: 0.11 s (0.21 s), or
+# 0.10 s (0.20 s) where the sum rounds down, as it does for many times between 00:00 and 09:00.
+# A reading that does not follow another one returns the hundredth it was made in; holding it
+# back to the next hundredth would stretch every wait to 0.12 s (0.22 s).
+keeps_the_clock_pace() {
+    [ "$pwisp" != none ] || skip "no game to play"
+    {
+        echo "key space"
+        echo "key space"
+        column=1
+        while [ $column -le 10 ]; do
+            echo "key 1 up 1 up 1 up 1 enter"
+            column=$((column + 1))
+        done
+        echo "key n"
+    } >"$work/pace.txt"
+    "$pwisp" --script "$work/pace.txt" --trace "$work/pace.trace" cga >"$work/pace.out" 2>&1
+    status=$?
+    if [ "$status" != 0 ]; then
+        fail "pace: exit status $status"
+        cat "$work/pace.out"
+        return
+    fi
+    pace=$(awk '
+        function median(list, n,    i, j, v) {
+            for (i = 2; i <= n; ++i) { v = list[i]; for (j = i - 1; j >= 1 && list[j] > v; --j) list[j + 1] = list[j]; list[j + 1] = v }
+            return list[int((n + 1) / 2)]
+        }
+        /printText " PIGMENTO"/ { if (title != "") titleGap[++titles] = $1 - title; title = $1 }
+        /printText " SORRY YOU LOSE!"/ { if (step != "") stepGap[++steps] = $1 - step; step = $1 }
+        $2 == "secondsSinceMidnight" {
+            if (!spinning) { ++first; if ($4 - $1 < 0.005 && $1 - $4 < 0.005) ++atOnce }
+            spinning = 1
+            next
+        }
+        { spinning = 0 }
+        END { printf "%d %.2f %d %.2f %d %d\n", titles, median(titleGap, titles), steps, median(stepGap, steps), first, atOnce }
+    ' "$work/pace.trace")
+    set -- $pace
+    echo "pace: title gaps $1 median $2 s, end-message steps $3 median $4 s, first readings $6 of $5 in their own hundredth"
+    [ "$1" = 24 ] && awk -v m="$2" 'BEGIN { exit !(m >= 0.095 && m <= 0.115) }' ||
+        fail "pace: $1 title gaps, median $2 s (0.10-0.11 s)"
+    [ "$3" = 22 ] && awk -v m="$4" 'BEGIN { exit !(m >= 0.195 && m <= 0.215) }' ||
+        fail "pace: $3 end-message steps, median $4 s (0.20-0.21 s)"
+    # A reading may straddle a change of the hundredth now and then; a held-back reading
+    # never is in its own.
+    [ $(($6 * 10)) -ge $(($5 * 9)) ] || fail "pace: only $6 of $5 first readings returned at once"
+}
+
+case $case_name in
+picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
+    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace)
+    "$case_name"
+    ;;
+end_*_wait_within_200_ms)
+    hold=${case_name#end_}
+    ends_within_200_ms "${hold%_wait_within_200_ms}"
+    ;;
+*)
+    echo "FAIL: no window case named $case_name"
+    exit 1
+    ;;
+esac
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed; screenshots and logs in $work"
+    exit 1
+fi
+echo "passed; screenshots and logs in $work"
