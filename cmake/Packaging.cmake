@@ -1,5 +1,7 @@
 # The Debian package of the game, made by `cpack -G DEB` in a release build: pwisp with its
-# desktop files, and Depends worked out by dpkg-shlibdeps from what the binary links.
+# desktop files, and Depends worked out by dpkg-shlibdeps from what the binary links. The
+# program goes to /usr/games (PWISP_INSTALL_GAMESDIR), as a package of the games section must;
+# the release preset builds it hardened (PWISP_HARDENING), and install_check runs lintian on it.
 set(CPACK_PACKAGE_NAME pwisp)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Pigmento Wisp developers")

@@ -1,11 +1,15 @@
 // The game's account in words. Every sentence names only what the screen shows at that moment:
 // the hidden pattern is said when "?" or the end of a game has drawn it, never before.
+//
+// A held key can bring thousands of moves a second, so the sentences are written into two buffers
+// that keep their room from one sentence to the next rather than into new strings each time.
 #include "narrator.h"
 
 #include "board_layout.h"
 #include "spoken_text.h"
 
-#include <string>
+#include <array>
+#include <charconv>
 
 namespace pwisp {
 
@@ -58,14 +62,41 @@ std::string_view fourColorName(float code)
     return "";
 }
 
-std::string whole(float value)
+void appendWhole(std::string& out, long value)
 {
-    return std::to_string(static_cast<long>(value));
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
 }
 
-std::string scoreWords(float score)
+void appendWhole(std::string& out, float value)
 {
-    return "Score = " + whole(score);
+    appendWhole(out, static_cast<long>(value));
+}
+
+void appendScore(std::string& out, float score)
+{
+    out += "Score = ";
+    appendWhole(out, score);
+}
+
+void appendClues(std::string& out, int exact, int colorOnly)
+{
+    if (exact == 0 && colorOnly == 0) {
+        out += "no pegs right";
+        return;
+    }
+    if (exact > 0) {
+        appendWhole(out, static_cast<long>(exact));
+        out += " in colour and place";
+    }
+    if (colorOnly > 0) {
+        if (exact > 0) {
+            out += ", ";
+        }
+        appendWhole(out, static_cast<long>(colorOnly));
+        out += " in colour only";
+    }
 }
 
 std::array<float, 4> pegsOf(const RealArray<4>& rows)
@@ -81,53 +112,61 @@ std::array<float, 4> pegsOf(const RealArray<4>& rows)
 
 std::string clueWords(int exact, int colorOnly)
 {
-    if (exact == 0 && colorOnly == 0) {
-        return "no pegs right";
-    }
     std::string words;
-    if (exact > 0) {
-        words = std::to_string(exact) + " in colour and place";
-    }
-    if (colorOnly > 0) {
-        words += (words.empty() ? "" : ", ") + std::to_string(colorOnly) + " in colour only";
-    }
+    appendClues(words, exact, colorOnly);
     return words;
 }
 
 std::string Narrator::pegWords(float colorCode) const
+{
+    std::string words;
+    appendPeg(words, colorCode);
+    return words;
+}
+
+void Narrator::appendPeg(std::string& out, float colorCode) const
 {
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
         const PegColor& peg = kPegColors[key];
         if (peg.code != colorCode) {
             continue;
         }
-        const std::string digit = std::to_string(key + 1);
+        appendWhole(out, static_cast<long>(key + 1));
+        out += ' ';
         if (layoutForProfile(state_.profileCode) == BoardLayout::fourColor) {
-            return digit + " " + std::string(fourColorName(peg.look.discColor)) + (peg.look.ringed ? " ring" : "");
+            out += fourColorName(peg.look.discColor);
+            if (peg.look.ringed) {
+                out += " ring";
+            }
+        } else {
+            out += sixteenColorName(colorCode);
         }
-        return digit + " " + std::string(sixteenColorName(colorCode));
+        return;
     }
-    return "empty";
+    out += "empty";
 }
 
-std::string Narrator::holeWords(float row) const
+void Narrator::appendHole(std::string& out, float row) const
 {
-    return "row " + whole(row) + ": " + pegWords(state_.guessColumn[row]);
+    appendWhole(out, row);
+    out += ": ";
+    appendPeg(out, state_.guessColumn[row]);
 }
 
-std::string Narrator::rowsWords(const std::array<float, 4>& pegs) const
+void Narrator::appendRows(std::string& out, const std::array<float, 4>& pegs) const
 {
-    std::string words = "rows 1 to 4:";
+    out += "rows 1 to 4:";
     for (std::size_t row = 0; row < pegs.size(); ++row) {
-        words += (row == 0 ? " " : ", ") + pegWords(pegs[row]);
+        out += row == 0 ? " " : ", ";
+        appendPeg(out, pegs[row]);
     }
-    return words;
 }
 
-void Narrator::say(const std::string& words, Urgency urgency)
+void Narrator::say(Urgency urgency)
 {
-    const std::string board = readOut();
-    services_.narrate({words, urgency, board});
+    board_.clear();
+    appendReadOut(board_);
+    services_.narrate({said_, urgency, board_});
 }
 
 void Narrator::boardDrawn()
@@ -138,16 +177,20 @@ void Narrator::boardDrawn()
     endMessage_.clear();
     askingPlayAgain_ = false;
     const bool four = layoutForProfile(state_.profileCode) == BoardLayout::fourColor;
-    std::string words = std::string(kTitle) + ". Color Key:";
+    said_ = kTitle;
+    said_ += ". Color Key:";
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
-        words += (key == 0 ? " " : ", ") + pegWords(kPegColors[key].code);
+        said_ += key == 0 ? " " : ", ";
+        appendPeg(said_, kPegColors[key].code);
     }
     // The clue key's two samples, in the colours drawClueMarker gives the two kinds.
-    const std::string exactColor{four ? fourColorName(2.0F) : sixteenColorName(0.0F)};
-    const std::string colorOnlyColor{four ? fourColorName(3.0F) : sixteenColorName(15.0F)};
-    words +=
-        ". Clue Key: " + exactColor + ", Color & Place; " + colorOnlyColor + ", Color. " + scoreWords(state_.score);
-    say(words);
+    said_ += ". Clue Key: ";
+    said_ += four ? fourColorName(2.0F) : sixteenColorName(0.0F);
+    said_ += ", Color & Place; ";
+    said_ += four ? fourColorName(3.0F) : sixteenColorName(15.0F);
+    said_ += ", Color. ";
+    appendScore(said_, state_.score);
+    say(Urgency::polite);
 }
 
 void Narrator::columnBegins()
@@ -156,44 +199,57 @@ void Narrator::columnBegins()
         return; // a refused column: the marker is drawn again where it stood
     }
     columnSaid_ = state_.currentColumn;
-    say("Column " + whole(state_.currentColumn) + ", " + holeWords(state_.markerRow));
+    said_ = "Column ";
+    appendWhole(said_, state_.currentColumn);
+    said_ += ", row ";
+    appendHole(said_, state_.markerRow);
+    say(Urgency::polite);
 }
 
 void Narrator::markerMoved()
 {
-    say("R" + holeWords(state_.markerRow).substr(1));
+    pegColored(state_.markerRow);
 }
 
 void Narrator::pegColored(float row)
 {
-    say("R" + holeWords(row).substr(1));
+    said_ = "Row ";
+    appendHole(said_, row);
+    say(Urgency::polite);
 }
 
 void Narrator::keyHelpToggled()
 {
-    say(std::string(isTrue(state_.keyHelpShown) ? kKeyHelpWords : kKeyHelpHidden));
+    said_ = isTrue(state_.keyHelpShown) ? kKeyHelpWords : kKeyHelpHidden;
+    say(Urgency::polite);
 }
 
 void Narrator::answerShown()
 {
     answerShown_ = true;
-    say("Answer, " + rowsWords(pegsOf(state_.secretPattern)));
+    said_ = "Answer, ";
+    appendRows(said_, pegsOf(state_.secretPattern));
+    say(Urgency::polite);
 }
 
 void Narrator::columnRefused()
 {
-    std::vector<std::string> empty;
+    std::array<float, 4> empty{};
+    std::size_t count = 0;
     for (float row = 1.0F; row <= 4.0F; row += 1.0F) {
         if (state_.guessColumn[row] == kEmptyRow) {
-            empty.push_back(whole(row));
+            empty[count++] = row;
         }
     }
-    std::string rows;
-    for (std::size_t i = 0; i < empty.size(); ++i) {
-        rows += (i == 0 ? "" : i + 1 == empty.size() ? " and " : ", ") + empty[i];
+    said_ = "Column ";
+    appendWhole(said_, state_.currentColumn);
+    said_ += count == 1 ? " refused: row " : " refused: rows ";
+    for (std::size_t i = 0; i < count; ++i) {
+        said_ += i == 0 ? "" : i + 1 == count ? " and " : ", ";
+        appendWhole(said_, empty[i]);
     }
-    const std::string which = empty.size() == 1 ? "row " + rows + " is empty" : "rows " + rows + " are empty";
-    say("Column " + whole(state_.currentColumn) + " refused: " + which, Urgency::assertive);
+    said_ += count == 1 ? " is empty" : " are empty";
+    say(Urgency::assertive);
 }
 
 void Narrator::columnHandedIn()
@@ -205,47 +261,74 @@ void Narrator::columnHandedIn()
     column.exact = static_cast<int>(state_.exactCount);
     column.colorOnly = markers - column.exact;
     columns_.push_back(column);
-    const std::string number = std::to_string(columns_.size());
-    say("Column " + number + ": " + clueWords(column.exact, column.colorOnly) + ". " + scoreWords(state_.score));
+    said_ = "Column ";
+    appendWhole(said_, static_cast<long>(columns_.size()));
+    said_ += ": ";
+    appendClues(said_, column.exact, column.colorOnly);
+    said_ += ". ";
+    appendScore(said_, state_.score);
+    say(Urgency::polite);
 }
 
 void Narrator::messageShown(std::string_view message)
 {
     endMessage_ = spokenLine(message);
-    say(endMessage_, Urgency::assertive);
+    said_ = endMessage_;
+    say(Urgency::assertive);
 }
 
 void Narrator::playAgainAsked()
 {
     askingPlayAgain_ = true;
-    say(std::string(kPrompt));
+    said_ = kPrompt;
+    say(Urgency::polite);
 }
 
 std::string Narrator::readOut() const
 {
     std::string words;
+    appendReadOut(words);
+    return words;
+}
+
+void Narrator::appendReadOut(std::string& out) const
+{
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         const HandedInColumn& column = columns_[i];
-        words += "Column " + std::to_string(i + 1) + ", " + rowsWords(column.pegs) + "; " +
-                 clueWords(column.exact, column.colorOnly) + ". ";
+        out += "Column ";
+        appendWhole(out, static_cast<long>(i + 1));
+        out += ", ";
+        appendRows(out, column.pegs);
+        out += "; ";
+        appendClues(out, column.exact, column.colorOnly);
+        out += ". ";
     }
     const bool playing = endMessage_.empty() && !askingPlayAgain_ && state_.currentColumn >= 1.0F &&
                          state_.currentColumn <= static_cast<float>(board::kColumns);
     if (playing) {
-        words += "Column " + whole(state_.currentColumn) + ", being filled, " + rowsWords(pegsOf(state_.guessColumn)) +
-                 "; marker on row " + whole(state_.markerRow) + ". ";
+        out += "Column ";
+        appendWhole(out, state_.currentColumn);
+        out += ", being filled, ";
+        appendRows(out, pegsOf(state_.guessColumn));
+        out += "; marker on row ";
+        appendWhole(out, state_.markerRow);
+        out += ". ";
     }
-    words += scoreWords(state_.score) + ".";
+    appendScore(out, state_.score);
+    out += '.';
     if (answerShown_) {
-        words += " Answer, " + rowsWords(pegsOf(state_.secretPattern)) + ".";
+        out += " Answer, ";
+        appendRows(out, pegsOf(state_.secretPattern));
+        out += '.';
     }
     if (!endMessage_.empty()) {
-        words += " " + endMessage_;
+        out += ' ';
+        out += endMessage_;
     }
     if (askingPlayAgain_) {
-        words += " " + std::string(kPrompt);
+        out += ' ';
+        out += kPrompt;
     }
-    return words;
 }
 
 } // namespace pwisp

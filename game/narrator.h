@@ -50,11 +50,14 @@ public:
     std::string pegWords(float colorCode) const;
 
 private:
-    void say(const std::string& words, Urgency urgency = Urgency::polite);
-    // "row 2: 4 red", "row 3: empty".
-    std::string holeWords(float row) const;
+    // Says said_, with the read-out as it stands after it.
+    void say(Urgency urgency);
+    void appendPeg(std::string& out, float colorCode) const;
+    // "2: 4 red", "3: empty".
+    void appendHole(std::string& out, float row) const;
     // "rows 1 to 4: 1 grey, empty, 3 green, 3 green".
-    std::string rowsWords(const std::array<float, 4>& pegs) const;
+    void appendRows(std::string& out, const std::array<float, 4>& pegs) const;
+    void appendReadOut(std::string& out) const;
 
     const GameState& state_;
     RunTimeServices& services_;
@@ -63,6 +66,8 @@ private:
     bool answerShown_ = false;
     std::string endMessage_;
     bool askingPlayAgain_ = false;
+    std::string said_;
+    std::string board_;
 };
 
 // "2 in colour and place, 1 in colour only", or "no pegs right".

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The web page's figures for docs/performance.md: download size, navigation to the first picture,
-# and the CPU of all of headless Chromium's processes during the title animation and while the
-# board waits for a key. Builds the page first. Usage: scripts/measure-web.sh [--runs N]
+# and the CPU of all the browser's processes during the title animation and while the board waits
+# for a key, in one engine (headless Chromium by default), playing into a private PulseAudio
+# server. Builds the page first.
+# Usage: scripts/measure-web.sh [--engine chromium|firefox|webkit] [--sound pulse|none] [--runs N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh --build-only

@@ -1,9 +1,11 @@
-// ScalerCrew: parts handed out through one atomic counter tagged with the round, so a helper that
-// wakes late can never take a part of a later round with an earlier round's job.
+// ScalerCrew: parts handed out through one atomic word holding the round, its part count and its
+// next part, so a helper that wakes late can never take a part of a later round, nor take one of
+// a new round through the count of an old one.
 #include "scaler_crew.h"
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -60,6 +62,18 @@ ScalerCrew::~ScalerCrew()
     }
 }
 
+namespace {
+
+constexpr std::uint64_t kPartBits = 16;
+constexpr std::uint64_t kPartMask = 0xFFFFU;
+
+constexpr std::uint64_t roundWord(std::uint32_t round, int parts)
+{
+    return (static_cast<std::uint64_t>(round) << 32U) | (static_cast<std::uint64_t>(parts) << kPartBits);
+}
+
+} // namespace
+
 bool ScalerCrew::takePart(std::uint32_t round, int& part)
 {
     std::uint64_t next = next_.load(std::memory_order_acquire);
@@ -67,10 +81,12 @@ bool ScalerCrew::takePart(std::uint32_t round, int& part)
         if (static_cast<std::uint32_t>(next >> 32U) != round) {
             return false;
         }
-        const auto index = static_cast<int>(next & 0xFFFFFFFFU);
-        if (index >= parts_.load(std::memory_order_acquire)) {
+        const auto index = static_cast<int>(next & kPartMask);
+        if (index >= static_cast<int>((next >> kPartBits) & kPartMask)) {
             return false;
         }
+        // Fails, and reads the word again, when another thread took this part or a new round
+        // began since the load: the part is then not ours.
         if (next_.compare_exchange_weak(next, next + 1, std::memory_order_acq_rel)) {
             part = index;
             return true;
@@ -98,12 +114,16 @@ void ScalerCrew::run(int parts, const std::function<void(int part, int slot)>& j
         }
         return;
     }
+    if (parts > kMostParts) {
+        throw std::length_error("ScalerCrew::run: more parts than one round can count");
+    }
     const std::uint32_t round = round_.load(std::memory_order_relaxed) + 1;
     finished_.store(0, std::memory_order_relaxed);
     job_.store(&job, std::memory_order_relaxed);
-    // A helper still in the last round cannot take these: next_ names this round only from here.
-    parts_.store(parts, std::memory_order_release);
-    next_.store(static_cast<std::uint64_t>(round) << 32U, std::memory_order_release);
+    // The job and the cleared count are published with the word: a helper that takes a part of
+    // this round has read the word, and so sees them. A helper still in the last round reads
+    // either the old word, whose parts are all taken, or this one, whose round is not its own.
+    next_.store(roundWord(round, parts), std::memory_order_release);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         round_.store(round, std::memory_order_release);

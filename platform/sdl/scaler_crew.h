@@ -29,9 +29,9 @@ public:
     // Threads that may run a part at once, the caller included: slots 0 .. slots() - 1.
     int slots() const { return static_cast<int>(helpers_.size()) + 1; }
 
-    // Runs job(part, slot) for every part in [0, parts) and returns when all are done. Each part
-    // runs once, on the caller or a helper; slot says which, and no two parts run on one slot
-    // at the same time.
+    // Runs job(part, slot) for every part in [0, parts) and returns when all are done (parts up
+    // to 65535). Each part runs once, on the caller or a helper; slot says which, and no two parts
+    // run on one slot at the same time.
     void run(int parts, const std::function<void(int part, int slot)>& job);
 
 private:
@@ -40,14 +40,18 @@ private:
     bool takePart(std::uint32_t round, int& part);
     void runParts(std::uint32_t round, int slot);
 
+    // The most parts of one round: the count shares one word with the round and the next part.
+    static constexpr int kMostParts = 0xFFFF;
+
     std::vector<std::thread> helpers_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false; // guarded by mutex_
-    // The round (high 32 bits) and its next part (low 32 bits), taken together.
+    // The round (high 32 bits), its part count (16 bits) and its next part (low 16 bits), in one
+    // word: a helper that read it for one round can never see another round's count with it,
+    // and a part is taken by changing this one word, so two threads never take the same one.
     std::atomic<std::uint64_t> next_{0};
     std::atomic<std::uint32_t> round_{0};
-    std::atomic<int> parts_{0};
     std::atomic<const std::function<void(int, int)>*> job_{nullptr};
     std::atomic<int> finished_{0};
 };

@@ -45,6 +45,10 @@ EM_JS(void, jsShowMuted, (int muted), {
     Module.pwispPage.showMuted(muted !== 0);
 });
 
+EM_JS(void, jsNarrate, (const char* words, int assertive), {
+    Module.pwispPage.narrate(UTF8ToString(words), assertive !== 0);
+});
+
 EM_JS(void, jsToggleFullscreen, (), {
     Module.pwispPage.toggleFullscreen();
 });
@@ -109,6 +113,11 @@ void seed(float seed)
 void showMuted(bool muted)
 {
     jsShowMuted(muted ? 1 : 0);
+}
+
+void narrate(const std::string& words, bool assertive)
+{
+    jsNarrate(words.c_str(), assertive ? 1 : 0);
 }
 
 void toggleFullscreen()

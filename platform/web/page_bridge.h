@@ -34,6 +34,9 @@ void audioSamples(const std::int16_t* samples, int count);
 void seed(float seed);
 // page.showMuted: the sound button's state.
 void showMuted(bool muted);
+// page.narrate: a sentence of the game's account (or the board read out, for F2 and the page's
+// read-out button) for the live regions; assertive for a win, a loss and a refused column.
+void narrate(const std::string& words, bool assertive);
 // page.toggleFullscreen: Alt+Enter.
 void toggleFullscreen();
 // page.services: the running services' address, which the page hands back to the exports

@@ -72,6 +72,10 @@ WebKeyDown translateWebKey(const WebKeyEvent& event)
     if (event.key == "F12" && !event.ctrl && !event.alt && !event.meta) {
         return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::toggleMute, {}, true};
     }
+    // F2 reads the board out (as in the window); the game does nothing with it in a column.
+    if (event.key == "F2" && !event.ctrl && !event.alt && !event.meta) {
+        return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::readBoard, {}, true};
+    }
     if (event.key == "Enter" && event.alt && !event.ctrl && !event.meta) {
         return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::toggleFullscreen, {}, true};
     }

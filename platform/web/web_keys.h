@@ -19,7 +19,7 @@ struct WebKeyEvent {
     bool repeat = false;
 };
 
-enum class WebKeyAction { none, deliver, toggleMute, toggleFullscreen };
+enum class WebKeyAction { none, deliver, toggleMute, toggleFullscreen, readBoard };
 
 struct WebKeyDown {
     WebKeyAction action = WebKeyAction::none;

@@ -68,6 +68,9 @@ WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
     case WebKeyAction::toggleFullscreen:
         page::toggleFullscreen();
         break;
+    case WebKeyAction::readBoard:
+        page::narrate(readOut_, false);
+        break;
     case WebKeyAction::none:
         break;
     }
@@ -83,6 +86,12 @@ bool WebServices::tap()
     }
     keyDown(WebKeyEvent{" "});
     return true;
+}
+
+void WebServices::narrate(const Narration& narration)
+{
+    readOut_ = narration.readOut;
+    page::narrate(std::string(narration.words), narration.urgency == Urgency::assertive);
 }
 
 void WebServices::setMuted(bool muted)

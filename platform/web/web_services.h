@@ -30,6 +30,8 @@ public:
     double peekSecondsSinceMidnight() const override;
     // Tells the page each seed, so a test can start a headless run at the same time of day.
     void seedRandom(float seed) override;
+    // To the page's live regions; the read-out is kept for F2 and the read-out button.
+    void narrate(const Narration& narration) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
     // Returns what became of it (claimed: the page takes the key from the browser).
@@ -61,6 +63,7 @@ private:
     long long timeOfDay_ms() const;
 
     std::optional<long long> clockOffset_ms_; // test clock: added to the page's run time
+    std::string readOut_;
 
     // The canvas: what it shows, so a present sends only the rows written since.
     std::uint64_t shownVersion_ = ~std::uint64_t{0};

@@ -5,6 +5,7 @@
 #include "work_dir.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -259,6 +260,15 @@ TEST_F(WorkDirTest, FloodedKeyboardEndsNormallyInBoundedMemory)
         script << "wait 1\nquit\n";
         return script.str();
     };
+
+    // Under AddressSanitizer freed blocks wait in a quarantine (256 MB by default) before they are
+    // reused, so every short-lived string of a run adds to its peak as if it were kept; a small
+    // quarantine makes the peak the memory the program holds. Without the sanitizer it changes
+    // nothing.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const std::string withSmallQuarantine =
+        std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":quarantine_size_mb=1";
+    ::setenv("ASAN_OPTIONS", withSmallQuarantine.c_str(), 1);
 
     writeFile(dir() / "few.txt", floodScript(3));
     const ProgramRun few = runPwisp({"--headless", "--script", "few.txt"}, dir());

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks that exactly the expected files land there,
 # that they agree with each other and with the project version, and that the desktop tools
-# accept them (each tool's check is skipped when the tool is missing).
-# Usage: check_install.sh CMAKE BUILD_DIR VERSION
+# accept them (each tool's check is skipped when the tool is missing); then makes the Debian
+# package and has lintian check it.
+# Usage: check_install.sh CMAKE CPACK BUILD_DIR VERSION HARDENED(ON|OFF)
 set -euo pipefail
 
 cmake_command=$1
-build_dir=$2
-version=$3
+cpack_command=$2
+build_dir=$3
+version=$4
+hardened=$5
 id=io.github.pigmentowisp.PigmentoWisp
 
 destdir=$(mktemp -d)
@@ -24,7 +27,7 @@ rm -f "$destdir.log"
 root=$destdir/usr
 
 expected=(
-    bin/pwisp
+    games/pwisp
     share/applications/$id.desktop
     share/doc/pwisp/changelog.gz
     share/doc/pwisp/copyright
@@ -48,7 +51,7 @@ if [[ "$installed" != "$wanted" ]]; then
     LC_ALL=C comm -23 <(echo "$wanted") <(echo "$installed") | sed 's/^/  missing: /'
     LC_ALL=C comm -13 <(echo "$wanted") <(echo "$installed") | sed 's/^/  unexpected: /'
 fi
-[[ -x $root/bin/pwisp ]] || fail "bin/pwisp is not executable"
+[[ -x $root/games/pwisp ]] || fail "games/pwisp is not executable"
 
 desktop=$root/share/applications/$id.desktop
 metainfo=$root/share/metainfo/$id.metainfo.xml
@@ -57,7 +60,7 @@ man_page=$root/share/man/man6/pwisp.6.gz
 # The files name each other: the entry's command and icon, the metainfo's launchable.
 if [[ -f $desktop ]]; then
     exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-    [[ -e $root/bin/$exec_name ]] || fail "Exec=$exec_name is not an installed program"
+    [[ -e $root/games/$exec_name ]] || fail "Exec=$exec_name is not an installed program in /usr/games"
     icon_name=$(sed -n 's/^Icon=//p' "$desktop")
     [[ -f $root/share/icons/hicolor/scalable/apps/$icon_name.svg ]] || fail "Icon=$icon_name has no icon"
 fi
@@ -93,6 +96,41 @@ if command -v groff >/dev/null; then
     [[ -z $warnings ]] || fail "groff warns about the man page: $warnings"
 else
     skipped+=(groff)
+fi
+
+# The package, checked by Debian's own checker: no error and no warning. The informational tags
+# are shown too (-I), and each one fails unless it begins as one of these, whose reasons follow:
+# - hardening-no-fortify-functions, hardening-no-bindnow: a build without PWISP_HARDENING only
+#   (the sanitizer and test trees; the release preset, which makes the package, has it);
+# - "spelling-error-in-binary whitH with": not a word of the program. The optimiser writes the
+#   spoken colour "white" as a four-byte immediate ("whit", then "e"), and the instruction's
+#   bytes after it read as "whitH" to the string scan.
+if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+    allowed=("spelling-error-in-binary whitH with ")
+    [[ $hardened == ON ]] || allowed+=("hardening-no-fortify-functions " "hardening-no-bindnow ")
+    if "$cpack_command" --config "$build_dir/CPackConfig.cmake" -B "$destdir/package" >"$destdir/cpack.log" 2>&1; then
+        package=$(find "$destdir/package" -maxdepth 1 -name 'pwisp_*.deb')
+        lintian -I --tag-display-limit 0 "$package" >"$destdir/lintian.log" 2>&1 || true
+        while read -r kind _ tag rest; do
+            case $kind in
+            E: | W:) fail "lintian: $kind $tag $rest" ;;
+            I:)
+                justified=0
+                for prefix in "${allowed[@]}"; do
+                    [[ "$tag $rest" == "$prefix"* ]] && justified=1
+                done
+                [[ $justified -eq 1 ]] || fail "lintian: $kind $tag $rest (an informational tag not justified here)"
+                ;;
+            esac
+        done <"$destdir/lintian.log"
+        grep -q . "$destdir/lintian.log" && sed 's/^/  lintian: /' "$destdir/lintian.log"
+        echo "lintian: $(basename "$package") checked"
+    else
+        cat "$destdir/cpack.log"
+        fail "cpack"
+    fi
+else
+    skipped+=(lintian)
 fi
 
 [[ ${#skipped[@]} -eq 0 ]] || echo "skipped (not installed): ${skipped[*]}"

@@ -39,6 +39,8 @@
   };
   window.pwispStatus = status;
 
+  // Lines of the game's account kept in each live region (older ones have been said).
+  const kSpokenLinesKept = 40;
   let module = null;
   let wantMuted = false;
 
@@ -124,6 +126,18 @@
       // A toggle with a fixed name: its state is aria-pressed (and the look of a pressed key).
       wantMuted = muted;
       muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
+    },
+
+    // A sentence of the game's account, or the board read out: a new line in a live region, so
+    // a screen reader says it even when it repeats the last one.
+    narrate(words, assertive) {
+      const region = document.getElementById(assertive ? 'alerts' : 'account');
+      const line = document.createElement('p');
+      line.textContent = words;
+      region.append(line);
+      while (region.childElementCount > kSpokenLinesKept) {
+        region.firstElementChild.remove();
+      }
     },
 
     toggleFullscreen,
@@ -408,6 +422,12 @@
     } catch (error) {
       lastResort(text, error);
     }
+    // Said in the alerts too, for a player who does not see it.
+    try {
+      page.narrate(text.replace(/\n/g, ' '), true);
+    } catch (error) {
+      console.warn('pwisp: the notice was not said:', error);
+    }
   }
 
   // A failure while a failure is shown: a notice made from nothing but the document.
@@ -453,6 +473,12 @@
     }
   });
   window.addEventListener('unhandledrejection', (event) => broken('The page failed', event.reason));
+  // The read-out button is F2, as a touch key is its key.
+  document.getElementById('read-board').addEventListener('click', () => {
+    if (game.running()) {
+      game.key('F2');
+    }
+  });
 
   function addressQuery() {
     const parameters = new URLSearchParams(location.search);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -13,28 +14,60 @@
 namespace pwisp {
 namespace {
 
+// Rounds back to back, as a redraw's conversion and scaling come, each of another size than the
+// last and every other one larger: a helper that finishes the last part of one round is still
+// looking for the next part while the caller starts the next round, and must neither take a part
+// of the new round through the old round's count nor still be inside a job when run() returns.
+// One job for every round and only a few loads between rounds, so that the caller starts the
+// next round as fast as it can. The job reads the round from a plain variable the caller writes
+// between rounds: ThreadSanitizer (the tsan preset) reports a part still running after run()
+// returned as a data race on it, and a part run twice at once as one on its count.
 TEST(ScalerCrew, RunsEveryPartOfEveryRoundOnceOnOneSlotAtATime)
 {
-    ScalerCrew crew(3);
-    ASSERT_EQ(crew.slots(), 4);
-    // Rounds one after another, as a redraw's conversion and scaling come: a helper that wakes
-    // late for one round must neither miss a part of it nor take one of the next.
-    for (int round = 0; round < 2000; ++round) {
-        const int parts = 1 + round % 37;
-        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
-        std::vector<std::atomic<int>> busy(static_cast<std::size_t>(crew.slots()));
-        std::atomic<bool> overlapped{false};
-        crew.run(parts, [&](int part, int slot) {
-            if (busy[static_cast<std::size_t>(slot)].fetch_add(1) != 0) {
-                overlapped = true;
-            }
-            runs[static_cast<std::size_t>(part)].fetch_add(1);
-            busy[static_cast<std::size_t>(slot)].fetch_sub(1);
-        });
-        ASSERT_FALSE(overlapped) << "round " << round;
-        for (int part = 0; part < parts; ++part) {
-            ASSERT_EQ(runs[static_cast<std::size_t>(part)].load(), 1) << "round " << round << " part " << part;
+    constexpr int kRounds = 400'000;
+    constexpr int kMostParts = 40;
+    // One helper, as in the window: with more, each round is slower and the caller is caught
+    // between rounds less often (on this VM a part run twice showed in 1 of 2 runs of the old
+    // crew with one helper, 1 of 4 with three).
+    ScalerCrew crew(1);
+    ASSERT_EQ(crew.slots(), 2);
+    std::vector<std::atomic<int>> lastRound(kMostParts);
+    std::vector<int> runsOfPart(kMostParts, 0);
+    std::vector<std::atomic<int>> busy(static_cast<std::size_t>(crew.slots()));
+    std::atomic<int> ran{0};
+    std::atomic<int> inside{0};
+    std::atomic<int> twice{-1};
+    std::atomic<int> overlapped{-1};
+    for (auto& round : lastRound) {
+        round.store(-1);
+    }
+    int round = 0;
+    const std::function<void(int, int)> job = [&](int part, int slot) {
+        inside.fetch_add(1);
+        if (busy[static_cast<std::size_t>(slot)].fetch_add(1) != 0) {
+            overlapped.store(round);
         }
+        if (lastRound[static_cast<std::size_t>(part)].exchange(round) == round) {
+            twice.store(round * kMostParts + part);
+        }
+        ++runsOfPart[static_cast<std::size_t>(part)];
+        ran.fetch_add(1);
+        busy[static_cast<std::size_t>(slot)].fetch_sub(1);
+        inside.fetch_sub(1);
+    };
+    for (; round < kRounds; ++round) {
+        const int parts = round % 2 == 0 ? 2 + round % 5 : 8 + (round / 2) % (kMostParts - 7);
+        crew.run(parts, job);
+        ASSERT_EQ(inside.load(), 0) << "round " << round << " of " << parts
+                                    << " parts: run() returned with a job still running";
+        ASSERT_EQ(twice.load(), -1) << "round " << twice.load() / kMostParts << " part " << twice.load() % kMostParts
+                                    << " ran twice";
+        ASSERT_EQ(overlapped.load(), -1) << "round " << round << ": two parts at once on one slot";
+        // No part twice and as many runs as parts: every part once.
+        ASSERT_EQ(ran.exchange(0), parts) << "round " << round;
+    }
+    for (int part = 0; part < kMostParts; ++part) {
+        EXPECT_GT(runsOfPart[static_cast<std::size_t>(part)], 0) << "part " << part;
     }
 }
 

@@ -5,107 +5,129 @@
 
 const kLengthTolerance_s = 0.003;
 const kPitchTolerance = 0.005;
-// A piece of a broken tone is short, and its edges may be cut off inside a cycle: its pitch is
-// measured less closely, so that it is told as a piece and not as a tone of its own.
+// A piece of a broken tone is short, and its edges may be cut off inside a cycle: the pieces'
+// pitch is measured less closely, so that they are told as pieces and not as tones of their own.
 const kPieceTolerance = 0.03;
+const kPieceSpread = 0.35; // one piece's pitch off its note
+const kMostPieces = 8;
 
 const ms = (samples, rate_hz) => ((samples * 1000) / rate_hz).toFixed(1);
 const hz = (f) => f.toFixed(1);
 
-// { from, problems, pieces, heardAt }: from is the WAV tone the recording begins at (the sound may start
-// only at the page's first key or click, inside the tune); problems say what was not whole.
-// heardAt[j] the recorded tone WAV tone j begins as (-1 for none). fromFirstNote: the recording must begin with the WAV's first tone, whole.
+// The recorded tones are lined up with the WAV's by the fewest problems (each tone missing, added,
+// broken, cut or out of tune is one), so that one fault does not put the rest out of step.
+// Returns { from, problems, pieces, heardAt }: from is the WAV tone the recording begins at (the
+// sound may start only at the page's first key or click, inside the tune: the tones before it
+// and the cut first tone are no problem); heardAt[j] is the recorded tone WAV tone j begins as
+// (-1 for none). fromFirstNote: the recording must begin with the WAV's first tone, whole.
 export function compareTones(expected, heard, rate_hz, { fromFirstNote = false } = {}) {
   const lengthTolerance = kLengthTolerance_s * rate_hz;
   const near = (h, e, tolerance) => Math.abs(h.frequency_hz - e.frequency_hz) <= tolerance * e.frequency_hz;
-  const samePitch = (h, e) => near(h, e, kPitchTolerance);
   const sameLength = (samples, e) => Math.abs(samples - e.samples) <= lengthTolerance;
   const name = (j) => `tone ${j + 1} of ${expected.length} (${hz(expected[j].frequency_hz)} Hz, ` +
     `${ms(expected[j].samples, rate_hz)} ms)`;
+  const n = heard.length;
+  const m = expected.length;
 
-  // One walk from a beginning: the problems it finds.
-  const walk = (from) => {
-    const problems = [];
-    const heardAt = expected.map(() => -1); // the recorded tone each WAV tone begins as
-    let pieces = 0;
-    let i = 0;
-    let j = from;
-    while (i < heard.length && j < expected.length) {
-      const e = expected[j];
-      const h = heard[i];
-      // A tone begins here at its pitch, or a short piece of it, whose pitch is blurred.
-      if (!near(h, e, kPitchTolerance) && !(near(h, e, kPieceTolerance) && h.samples + lengthTolerance < e.samples)) {
-        let ahead = j + 1;
-        while (ahead < expected.length && !near(h, expected[ahead], kPitchTolerance)) {
-          ahead += 1;
-        }
-        if (sameLength(h.samples, e) && near(h, e, 0.1)) {
-          // Its length but not its pitch: gaps too short to end it add zero crossings.
-          const off = ((h.frequency_hz / e.frequency_hz - 1) * 100).toFixed(1);
-          problems.push(`${name(j)} sounded at ${hz(h.frequency_hz)} Hz (${off} %)`);
-          heardAt[j] = i;
-          i += 1;
-          j += 1;
-        } else if (ahead < expected.length && h.frequency_hz > 0) {
-          for (; j < ahead; ++j) {
-            problems.push(`${name(j)} is missing`);
-          }
-        } else {
-          problems.push(`a tone of ${hz(h.frequency_hz)} Hz, ${ms(h.samples, rate_hz)} ms, where ${name(j)} belongs`);
-          i += 1;
-        }
+  // heard[i, i + count) as WAV tone j: null when it cannot be, else the problem ('' for none).
+  const asTone = (i, count, j) => {
+    const e = expected[j];
+    const group = heard.slice(i, i + count);
+    const lengths = group.map((t) => ms(t.samples, rate_hz)).join(' + ');
+    if (count === 1) {
+      const h = group[0];
+      if (near(h, e, kPitchTolerance)) {
+        const cutFirst = i === 0 && !fromFirstNote && h.samples < e.samples;
+        return sameLength(h.samples, e) || cutFirst ? '' : `${name(j)} lasted ${lengths} ms`;
+      }
+      // Its length but not its pitch: gaps too short to end it add zero crossings.
+      if (near(h, e, 0.1) && (sameLength(h.samples, e) || h.samples < e.samples)) {
+        const off = ((h.frequency_hz / e.frequency_hz - 1) * 100).toFixed(1);
+        return `${name(j)} sounded at ${hz(h.frequency_hz)} Hz (${off} %) for ${lengths} ms`;
+      }
+      return null;
+    }
+    // The pieces' pitch together, each weighed by its length: a short gap inside a piece adds
+    // zero crossings, so one piece alone may be well off its note.
+    const total = group.reduce((sum, t) => sum + t.samples, 0);
+    const pitch_hz = group.reduce((sum, t) => sum + t.frequency_hz * t.samples, 0) / total;
+    if (total > e.samples + lengthTolerance || !near({ frequency_hz: pitch_hz }, e, kPieceTolerance) ||
+        !group.every((t) => near(t, e, kPieceSpread))) {
+      return null;
+    }
+    return `${name(j)} came in ${count} pieces: ${lengths} ms`;
+  };
+
+  // best[i][j]: the fewest problems that explain heard[i..] by expected[j..], and the step taken.
+  const best = Array.from({ length: n + 1 }, () => new Array(m + 1).fill(null));
+  for (let i = n; i >= 0; --i) {
+    for (let j = m; j >= 0; --j) {
+      if (i === n || j === m) {
+        best[i][j] = { cost: (n - i) + (m - j), step: i === n ? 'missing' : 'added' };
         continue;
       }
-      // Pieces of one note: the same pitch again, together no longer than the note.
-      let total = h.samples;
-      let count = 1;
-      while (i + count < heard.length && near(heard[i + count], e, kPieceTolerance) &&
-             total + heard[i + count].samples <= e.samples + lengthTolerance &&
-             !(sameLength(total, e) && j + 1 < expected.length && samePitch(heard[i + count], expected[j + 1]))) {
-        total += heard[i + count].samples;
-        count += 1;
+      let choice = null;
+      for (let count = 1; count <= kMostPieces && i + count <= n; ++count) {
+        const problem = asTone(i, count, j);
+        if (problem === null) {
+          continue;
+        }
+        const cost = (problem ? 1 : 0) + best[i + count][j + 1].cost;
+        if (!choice || cost < choice.cost) {
+          choice = { cost, step: 'tone', count, problem };
+        }
       }
+      const missing = 1 + best[i][j + 1].cost;
+      const added = 1 + best[i + 1][j].cost;
+      if (!choice || missing < choice.cost) {
+        choice = { cost: missing, step: 'missing' };
+      }
+      if (added < choice.cost) {
+        choice = { cost: added, step: 'added' };
+      }
+      best[i][j] = choice;
+    }
+  }
+
+  // Where the recording begins: the WAV's first tone, or the one that explains it best.
+  let from = 0;
+  if (!fromFirstNote) {
+    for (let j = 1; j < m; ++j) {
+      if (best[0][j].cost < best[0][from].cost) {
+        from = j;
+      }
+    }
+  }
+  const problems = [];
+  const heardAt = expected.map(() => -1);
+  let pieces = 0;
+  let i = 0;
+  let j = from;
+  while (i < n || j < m) {
+    const { step, count, problem } = best[i][j];
+    if (step === 'tone') {
       heardAt[j] = i;
-      const lengths = heard.slice(i, i + count).map((t) => ms(t.samples, rate_hz)).join(' + ');
-      const firstHeard = i === 0 && !fromFirstNote;
-      if (count > 1) {
-        pieces += count - 1;
-        problems.push(`${name(j)} came in ${count} pieces: ${lengths} ms`);
-      } else if (!samePitch(h, e)) {
-        problems.push(`${name(j)} sounded at ${hz(h.frequency_hz)} Hz for ${lengths} ms`);
-      } else if (!sameLength(total, e) && !(firstHeard && total < e.samples)) {
-        problems.push(`${name(j)} lasted ${lengths} ms`);
+      pieces += count - 1;
+      if (problem) {
+        problems.push(problem);
       }
       i += count;
       j += 1;
-    }
-    for (; j < expected.length; ++j) {
-      problems.push(`${name(j)} is missing at the end`);
-    }
-    for (; i < heard.length; ++i) {
-      problems.push(`a tone of ${hz(heard[i].frequency_hz)} Hz, ${ms(heard[i].samples, rate_hz)} ms, after the last`);
-    }
-    return { from, problems, pieces, heardAt };
-  };
-
-  if (heard.length === 0) {
-    return { from: 0, problems: [`nothing was heard; the WAV has ${expected.length} tones`], pieces: 0,
-      heardAt: expected.map(() => -1) };
-  }
-  if (fromFirstNote) {
-    return walk(0);
-  }
-  // The beginning that explains the recording best.
-  let best = null;
-  for (let from = 0; from < expected.length; ++from) {
-    if (samePitch(heard[0], expected[from])) {
-      const found = walk(from);
-      if (!best || found.problems.length < best.problems.length) {
-        best = found;
-      }
+    } else if (step === 'missing') {
+      problems.push(`${name(j)} is missing${i === n ? ' at the end' : ''}`);
+      j += 1;
+    } else {
+      const h = heard[i];
+      problems.push(`a tone of ${hz(h.frequency_hz)} Hz, ${ms(h.samples, rate_hz)} ms, ` +
+        (j < m ? `where ${name(j)} belongs` : 'after the last'));
+      i += 1;
     }
   }
-  return best || walk(0);
+  if (n === 0) {
+    problems.unshift(`nothing was heard; the WAV has ${m} tones`);
+    problems.length = 1;
+  }
+  return { from, problems, pieces, heardAt };
 }
 
 export function describeTones(verdict, heard, rate_hz) {

@@ -78,6 +78,8 @@ TEST(TranslateWebKey, Table)
         {"meta+q", WebKeyEvent{"q", false, false, true, false}, kLeftAlone},
         {"F12 mutes", key("F12"), {WebKeyAction::toggleMute, {}, true}},
         {"held F12 mutes once", held("F12"), {WebKeyAction::none, {}, true}},
+        {"F2 reads the board", key("F2"), {WebKeyAction::readBoard, {}, true}},
+        {"held F2 reads it once", held("F2"), {WebKeyAction::none, {}, true}},
         {"ctrl+F12 is the browser's", withCtrl("F12"), kLeftAlone},
         {"alt+enter toggles fullscreen", withAlt("Enter"), {WebKeyAction::toggleFullscreen, {}, true}},
         {"held alt+enter does not flicker",

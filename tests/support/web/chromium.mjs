@@ -31,7 +31,8 @@ export async function launchChromium({ env = {} } = {}) {
     args.push('--no-sandbox');
   }
   // headless: false, so that puppeteer adds no headless flags of its own to the ones above.
+  // A fresh profile's first start is slow on a loaded machine.
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args,
-    env: { ...process.env, ...env } });
+    env: { ...process.env, ...env }, timeout: 120000, protocolTimeout: 120000 });
   return new PuppeteerDriver('chromium', browser, profile);
 }

@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
+import { track } from './children.mjs';
 
 export const kRate_hz = 48000;
 const kSink = 'pwisp';
@@ -98,6 +99,7 @@ export async function startPulse() {
     `--load=module-null-sink sink_name=${kSink} rate=${kRate_hz} channels=1`], { env: ownEnv,
     stdio: ['ignore', 'ignore', 'pipe'] });
   server.stderr.on('data', (chunk) => { log += chunk; });
+  track(server);
   const close = async () => {
     if (server.exitCode === null) {
       const ended = new Promise((done) => server.on('exit', done));
@@ -123,6 +125,7 @@ export async function startPulse() {
       const child = spawn('parec', [`--device=${kSink}.monitor`, `--rate=${kRate_hz}`, '--channels=1',
         '--format=s16le', '--raw', '--latency-msec=20'], { env: { ...process.env, ...clientEnv },
         stdio: ['ignore', 'pipe', 'inherit'] });
+      track(child);
       const recording = new Recording(child);
       // Under way once its first samples (of the sink's silence) arrive.
       await until(() => recording.bytes > 0 || child.exitCode !== null, 15000, 'parec recorded nothing');

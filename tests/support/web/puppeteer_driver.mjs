@@ -59,7 +59,8 @@ export class PuppeteerDriver extends Driver {
     try {
       await this.browser.close();
     } finally {
-      rmSync(this.profile, { recursive: true, force: true });
+      // The browser's helper processes may still be writing to the profile as they end.
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     }
   }
 }

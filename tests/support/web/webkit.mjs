@@ -7,6 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { tmpdir } from 'node:os';
+import { processTree, track, untilEnded } from './children.mjs';
 import { Driver } from './driver.mjs';
 import { startXvfb } from './xvfb.mjs';
 
@@ -49,6 +50,22 @@ async function untilListening(url, child, timeout_ms) {
     }
     await new Promise((done) => setTimeout(done, 100));
   }
+}
+
+function stopService(service) {
+  return new Promise((done) => {
+    if (service.exitCode !== null || service.signalCode !== null) {
+      done();
+      return;
+    }
+    service.on('exit', () => done());
+    service.kill('SIGTERM');
+  });
+}
+
+// The browser's helper processes may still be writing their caches as they end.
+function removeHome(home) {
+  rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 
 class WebKitDriver extends Driver {
@@ -110,12 +127,15 @@ class WebKitDriver extends Driver {
   }
 
   async close() {
+    // MiniBrowser's web and network processes outlive it a little, writing to its home.
+    const tree = processTree(this.service.pid);
     try {
       await this.session.quit();
     } finally {
-      this.service.kill('SIGTERM');
+      await stopService(this.service);
+      await untilEnded(tree);
       await this.xvfb.close();
-      rmSync(this.home, { recursive: true, force: true });
+      removeHome(this.home);
     }
   }
 }
@@ -130,6 +150,7 @@ export async function launchWebKit({ env = {} } = {}) {
     env: { ...process.env, ...env, DISPLAY: xvfb.display, HOME: home, XDG_CACHE_HOME: join(home, 'cache'),
       XDG_DATA_HOME: join(home, 'data'), XDG_CONFIG_HOME: join(home, 'config') },
   });
+  track(service);
   const url = `http://127.0.0.1:${port}`;
   try {
     await untilListening(url, service, 30000);
@@ -141,9 +162,9 @@ export async function launchWebKit({ env = {} } = {}) {
     await session.manage().setTimeouts({ script: 120000, pageLoad: 120000 });
     return new WebKitDriver(session, service, xvfb, home);
   } catch (error) {
-    service.kill('SIGTERM');
+    await stopService(service);
     await xvfb.close();
-    rmSync(home, { recursive: true, force: true });
+    removeHome(home);
     throw error;
   }
 }

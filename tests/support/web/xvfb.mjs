@@ -1,12 +1,14 @@
 // A private Xvfb display for a browser that has no headless mode: Xvfb picks a free display
 // number itself (-displayfd), so two runs side by side never meet.
 import { spawn } from 'node:child_process';
+import { track } from './children.mjs';
 
 // Resolves to { display: ':N', close() } once the server accepts clients.
 export function startXvfb({ screen = '1280x1024x24' } = {}) {
   return new Promise((resolve, reject) => {
     const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', screen, '-nolisten', 'tcp', '-br'],
       { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+    track(server);
     let said = '';
     let log = '';
     server.stderr.on('data', (chunk) => { log += chunk; });
