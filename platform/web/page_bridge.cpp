@@ -29,12 +29,8 @@ EM_JS(void, jsPresent, (const std::uint32_t* rgba, int width_px, int height_px, 
     Module.pwispPage.present(HEAPU8, rgba, width_px, height_px, firstRow, rowCount);
 });
 
-EM_JS(int, jsAudioLive, (), {
-    return Module.pwispPage.audioLive() ? 1 : 0;
-});
-
-EM_JS(void, jsAudioSamples, (const std::int16_t* samples, int count), {
-    Module.pwispPage.audioSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+EM_JS(void, jsSpeakerOps, (const double* ops, int count), {
+    Module.pwispPage.speakerOps(HEAPF64.subarray(ops >> 3, (ops >> 3) + count * 4));
 });
 
 EM_JS(void, jsSeed, (float seed), {
@@ -95,14 +91,9 @@ void present(const std::uint32_t* rgba, int width_px, int height_px, int firstRo
     jsPresent(rgba, width_px, height_px, firstRow, rowCount);
 }
 
-bool audioLive()
+void speakerOps(const double* ops, int count)
 {
-    return jsAudioLive() != 0;
-}
-
-void audioSamples(const std::int16_t* samples, int count)
-{
-    jsAudioSamples(samples, count);
+    jsSpeakerOps(ops, count);
 }
 
 void seed(float seed)
@@ -154,6 +145,13 @@ EMSCRIPTEN_KEEPALIVE int pwisp_run(const char* query)
     return pwisp::runFromAddress(query);
 }
 
+// game.checkAddress: the address's parameters checked before the page offers a start: 0 when
+// they can be taken, else 2 (page.refused has been told why).
+EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
+{
+    return pwisp::checkAddress(query);
+}
+
 // game.key: a touch key, by its browser key name ("ArrowUp", "1", "Enter", "F1"). Returns the
 // keystroke the game was given, its character plus 256 times its scan code ("1" 49, Up 72 * 256),
 // or -1 when the key is none of the game's (a test holds each touch key to its keystroke).
@@ -189,13 +187,6 @@ EMSCRIPTEN_KEEPALIVE const int* pwisp_fit(int outputWidth_px, int outputHeight_p
 EMSCRIPTEN_KEEPALIVE void pwisp_set_muted(void* services, int muted)
 {
     servicesAt(services)->setMuted(muted != 0);
-}
-
-// game.pumpAudio, when the worklet asks for samples: 0 nothing to play until the game starts the
-// player again; 1 samples were handed over; 2 ahead of time, ask again shortly.
-EMSCRIPTEN_KEEPALIVE int pwisp_pump_audio(void* services)
-{
-    return static_cast<int>(servicesAt(services)->pumpAudio());
 }
 
 // game.clock: the program's time of day now, in seconds, read without touching its clock (the

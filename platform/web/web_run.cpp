@@ -11,16 +11,33 @@
 
 namespace pwisp {
 
+namespace {
+
+// As for a bad command line: nothing starts on a guess. Tells the page, and says whether.
+bool refusedAddress(const WebOptions& options)
+{
+    if (options.problems.empty()) {
+        return false;
+    }
+    std::string lines;
+    for (const std::string& problem : options.problems) {
+        lines += (lines.empty() ? "" : "\n") + problem;
+    }
+    page::refused(lines);
+    return true;
+}
+
+} // namespace
+
+int checkAddress(const char* query)
+{
+    return refusedAddress(parseWebOptions(query)) ? kStatusBadInput : kStatusNormal;
+}
+
 int runFromAddress(const char* query)
 {
     const WebOptions options = parseWebOptions(query);
-    if (!options.problems.empty()) {
-        // As for a bad command line: nothing starts on a guess.
-        std::string lines;
-        for (const std::string& problem : options.problems) {
-            lines += (lines.empty() ? "" : "\n") + problem;
-        }
-        page::refused(lines);
+    if (refusedAddress(options)) {
         return kStatusBadInput;
     }
     // The game's end inside, the front end's own failures (it could not be set up) outside; the

@@ -22,7 +22,8 @@
 
   // What a test (or a curious player) can read of the running page.
   const status = {
-    state: 'loading', // running, ended, failed, refused (the address), broken (reload to go on)
+    state: 'loading', // offered (the start offer is up), running, ended, failed, refused (the
+    // address), broken (only a reload goes on)
     exitStatus: null,
     message: '',
     refused: '',
@@ -34,8 +35,10 @@
     inputWaits: 0, // times the game went to sleep until a key
     waitingForKey: false,
     firstPicture_ms: null, // since navigation started
+    startOffered_ms: null, // likewise, when the page offers a start first
     presents: 0,
     presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
+    lastKey_ms: null, // performance.now() when the last key event reached the page
   };
   window.pwispStatus = status;
 
@@ -100,22 +103,9 @@
       }
     },
 
-    audioLive() {
-      // Suspended by the page for quiet counts: the next samples resume it.
-      return audio.ready && (audio.context.state === 'running' || audio.suspendedByPage);
-    },
-
-    audioSamples(samples) {
-      if (audio.suspendedByPage) {
-        audio.suspendedByPage = false;
-        audio.context.resume().catch(() => {});
-      }
-      suspendWhenQuiet();
-      const floats = new Float32Array(samples.length);
-      for (let i = 0; i < samples.length; ++i) {
-        floats[i] = samples[i] / 32768;
-      }
-      audio.node.port.postMessage({ samples: floats }, [floats.buffer]);
+    speakerOps(ops) {
+      // A copy off the heap, handed to the worklet's thread.
+      postSpeakerOps(new Float64Array(ops));
     },
 
     seed(value) {
@@ -167,6 +157,9 @@
     running: () => Boolean(module && page.services),
     // pwisp_run: one run of the program; resolves to its exit status when it ends.
     run: (query) => module.ccall('pwisp_run', 'number', ['string'], [query], { async: true }),
+    // pwisp_check_address: 0 when the address's parameters can be taken, else 2 (page.refused
+    // has said why). Before a run only: a ccall while the run sleeps would take its promise.
+    checkAddress: (query) => module.ccall('pwisp_check_address', 'number', ['string'], [query]),
     // pwisp_key: a touch key by its browser key name; the keystroke it gave (-1 none). Called
     // straight, not by ccall: a ccall made while the run sleeps would take over the promise the
     // run's own ccall waits on.
@@ -190,8 +183,6 @@
     },
     // pwisp_set_muted: the sound button.
     setMuted: (muted) => module._pwisp_set_muted(page.services, muted ? 1 : 0),
-    // pwisp_pump_audio: 0 nothing to play, 1 samples handed over, 2 ahead, ask again shortly.
-    pumpAudio: () => module._pwisp_pump_audio(page.services),
     // pwisp_clock: the program's time of day in seconds, read without touching its clock.
     clock: () => module._pwisp_clock(page.services),
   };
@@ -267,68 +258,118 @@
     }
   }
 
-  // ---- The speaker: the front end renders 48000 Hz samples a little ahead and posts them to
-  // the worklet, which plays them and asks for more when it runs low.
+  // ---- The speaker: the game's tones are made in the audio worklet (speaker-worklet.js), by
+  // its own small module (speaker.wasm); the front end posts it each change to the player with
+  // the sample it was made on (page.speakerOps). The context, the worklet's script and its
+  // module are all set up at load, off the page's thread as far as the browser allows (the
+  // script and the module are fetched and compiled in the background); a gesture only resumes
+  // the context.
 
   // A running audio context costs a few per cent of a core even playing silence, so the page
-  // suspends it once the speaker has been quiet a while and resumes it with the next samples.
+  // suspends it once the worklet has been quiet a while and resumes it with the next change.
   const kQuietBeforeSuspend_ms = 1500;
-  const audio = { context: null, node: null, ready: false, retryTimer: 0, quietTimer: 0, suspendedByPage: false };
+  const audio = {
+    context: null,
+    node: null,
+    waiting: [], // changes posted before the worklet was there
+    sent: 0, // batches of changes posted
+    quietAfter: -1, // the count of batches the worklet had when it last went quiet
+    quietTimer: 0,
+    suspendedByPage: false,
+  };
 
-  function suspendWhenQuiet() {
-    clearTimeout(audio.quietTimer);
-    audio.quietTimer = setTimeout(() => {
-      if (audio.context.state === 'running') {
-        audio.suspendedByPage = true;
-        audio.context.suspend().catch(() => {});
-      }
-    }, kQuietBeforeSuspend_ms);
+  function compileSpeaker() {
+    const bytes = () => fetch('speaker.wasm').then((response) => response.arrayBuffer()).then(WebAssembly.compile);
+    // Streaming wants the server to say application/wasm; without it, compiled from the bytes.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('speaker.wasm')).catch(bytes) : bytes();
   }
 
-  function startAudio() {
-    if (audio.context) {
-      if (audio.context.state !== 'running' && !audio.suspendedByPage) {
-        audio.context.resume().catch(() => {});
-      }
-      return;
-    }
+  function setUpAudio() {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass || !window.AudioWorkletNode) {
       noSound('this browser has no Web Audio worklets' +
         (window.isSecureContext ? '' : ' for a page that is not served over https or from this computer'));
       return;
     }
-    // Made inside the first key or click: browsers start no sound before one.
     try {
+      // Made at load: it stays suspended until a gesture where the browser wants one.
       audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
     } catch (error) {
       noSound('the browser gave no audio output (' + error.message + ')');
       return;
     }
-    if (!audio.context.audioWorklet) {
-      noSound('this browser has no Web Audio worklets');
-      return;
-    }
-    audio.context.audioWorklet.addModule('speaker-worklet.js').then(() => {
+    Promise.all([audio.context.audioWorklet.addModule('speaker-worklet.js'), compileSpeaker()]).then(([, module]) => {
       audio.node = new AudioWorkletNode(audio.context, 'speaker', {
         numberOfInputs: 0,
         numberOfOutputs: 1,
         outputChannelCount: [1],
+        processorOptions: { module },
       });
       audio.node.connect(audio.context.destination);
       audio.node.port.onmessage = (event) => {
-        if (event.data.need) {
-          pumpAudio();
-        } else if (event.data.report && audio.onReport) {
-          audio.onReport(event.data.report);
-          audio.onReport = null;
+        if (event.data.quiet) {
+          audio.quietAfter = event.data.received;
+          suspendWhenQuiet();
         }
       };
-      audio.ready = true;
+      for (const ops of audio.waiting) {
+        audio.node.port.postMessage({ ops, batch: ++audio.sent }, [ops.buffer]);
+      }
+      audio.waiting = [];
       status.sound = 'playing';
+    }).catch((error) => {
+      // The program plays on without: what it hands the speaker goes nowhere.
+      audio.waiting = [];
+      audio.context.close().catch(() => {});
+      audio.context = null;
+      noSound('the speaker (speaker-worklet.js, speaker.wasm) did not load: ' + error.message);
+    });
+  }
+
+  function quiet() {
+    return audio.quietAfter === audio.sent && audio.waiting.length === 0;
+  }
+
+  function suspendWhenQuiet() {
+    clearTimeout(audio.quietTimer);
+    if (!quiet()) {
+      return;
+    }
+    audio.quietTimer = setTimeout(() => {
+      if (quiet() && audio.context.state === 'running') {
+        audio.suspendedByPage = true;
+        audio.context.suspend().catch(() => {});
+      }
+    }, kQuietBeforeSuspend_ms);
+  }
+
+  function postSpeakerOps(ops) {
+    clearTimeout(audio.quietTimer);
+    if (audio.suspendedByPage) {
+      audio.suspendedByPage = false;
+      audio.context.resume().catch(() => {});
+    }
+    if (audio.node) {
+      audio.node.port.postMessage({ ops, batch: ++audio.sent }, [ops.buffer]);
+    } else if (audio.context) {
+      audio.waiting.push(ops);
+    }
+  }
+
+  // Any key or click resumes a context the browser held back until a gesture, and one the page
+  // suspended for quiet too: a key may bring a beep, and a browser takes up to a tenth of a
+  // second to resume, so the sound is running again by the time the player hands a column in.
+  function resumeAudio() {
+    if (!audio.context) {
+      return;
+    }
+    if (audio.suspendedByPage) {
+      audio.suspendedByPage = false;
+      audio.context.resume().catch(() => {});
       suspendWhenQuiet();
-      pumpAudio();
-    }).catch((error) => noSound('the speaker\'s worklet (speaker-worklet.js) did not load: ' + error.message));
+    } else if (audio.context.state !== 'running') {
+      audio.context.resume().catch(() => {});
+    }
   }
 
   // Without sound the game plays on; the bar says why, and the sound button goes.
@@ -344,20 +385,77 @@
     }
   }
 
-  function pumpAudio() {
-    clearTimeout(audio.retryTimer);
-    if (!game.running()) {
-      return;
+  setUpAudio();
+
+  // ---- The start: where the browser lets the page sound at once, the program runs as soon as
+  // it is loaded; elsewhere the page first offers a start (a click, a tap or a key the game
+  // does not see), so that the introduction's tune is heard from its first note.
+  const startOffer = document.getElementById('start');
+
+  function soundAllowed() {
+    if (!audio.context || audio.context.state === 'running') {
+      return true;
     }
-    // 2: the worklet is ahead of the time there is music for; try again in a moment.
-    if (game.pumpAudio() === 2) {
-      audio.retryTimer = setTimeout(pumpAudio, 10);
+    try {
+      return Boolean(navigator.getAutoplayPolicy) && navigator.getAutoplayPolicy('audiocontext') === 'allowed';
+    } catch {
+      return false;
     }
   }
 
-  // ---- Keys: the front end listens on the window itself; here only the first key or click
-  // starts the sound, and the bar's buttons never take the focus (or Enter would press them).
-  // While a notice is up the program is not running: Enter or Space presses its button.
+  function takeStart(event) {
+    if (startOffer.hidden) {
+      return;
+    }
+    if (event && event.type === 'keydown') {
+      // Shortcuts and modifiers alone stay the browser's.
+      if (event.ctrlKey || event.altKey || event.metaKey || ['Control', 'Alt', 'Meta', 'Shift'].includes(event.key)) {
+        return;
+      }
+      event.preventDefault();
+      event.stopImmediatePropagation();
+    }
+    startOffer.hidden = true;
+    window.removeEventListener('keydown', takeStart, true);
+    window.removeEventListener('pointerdown', takeStart, true);
+    resumeAudio();
+    run();
+  }
+
+  // Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to
+  // wait for.
+  function startsMuted() {
+    const parameters = new URLSearchParams(location.search);
+    return parameters.has('mute') && ['', '1', 'on'].includes(parameters.get('mute'));
+  }
+
+  function offerStart() {
+    // A refused address is said at once, not after a start taken for nothing.
+    if (game.checkAddress(addressQuery()) !== 0) {
+      return;
+    }
+    if (soundAllowed() || startsMuted()) {
+      run();
+      return;
+    }
+    status.state = 'offered';
+    status.startOffered_ms = performance.now();
+    startOffer.hidden = false;
+    window.addEventListener('keydown', takeStart, true);
+    window.addEventListener('pointerdown', takeStart, true);
+    // A browser that lets the context run after all needs no gesture.
+    const context = audio.context;
+    context.addEventListener('statechange', () => {
+      if (context.state === 'running') {
+        takeStart(null);
+      }
+    });
+  }
+
+  // ---- Keys: the front end listens on the window itself; here a key or click only resumes a
+  // context the browser held back, and the bar's buttons never take the focus (or Enter would
+  // press them). While a notice is up the program is not running: Enter or Space presses its
+  // button.
 
   window.addEventListener('keydown', (event) => {
     if (noticeUp && (event.key === 'Enter' || event.key === ' ') && !event.repeat) {
@@ -366,9 +464,10 @@
       noticeAction();
       return;
     }
-    startAudio();
+    status.lastKey_ms = performance.now();
+    resumeAudio();
   }, true);
-  window.addEventListener('pointerdown', startAudio, true);
+  window.addEventListener('pointerdown', resumeAudio, true);
   for (const button of document.querySelectorAll('#bar button, #touch-keys button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
@@ -507,17 +606,11 @@
     started.catch((error) => broken('The program failed', error));
   }
 
-  // For the browser test: the worklet's account of what it played, and the program's clock.
+  // For the browser test: the audio context and the speaker's node (to listen to it), and the
+  // program's clock.
   window.pwispProbe = {
     audioState: () => (audio.context ? audio.context.state : 'none'),
-    audioReport: () => new Promise((resolve) => {
-      if (!audio.ready) {
-        resolve(null);
-        return;
-      }
-      audio.onReport = resolve;
-      audio.node.port.postMessage({ report: true });
-    }),
+    audio: () => (audio.node ? { context: audio.context, node: audio.node } : null),
     clock: () => (game.running() ? game.clock() : null),
     // The picture at its own size, as the program last presented it.
     picture: () => {
@@ -560,7 +653,7 @@
   starting.then((instance) => {
     module = instance;
     fitScreen();
-    run();
+    offerStart();
   }, (error) => {
     cannotStart('its module (pwisp.wasm) did not load or compile: ' + ((error && error.message) || error));
   });

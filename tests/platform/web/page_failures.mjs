@@ -88,8 +88,7 @@ async function playsWithoutSound(browser, opts, name, files, prepare, says) {
   const failures = [];
   try {
     await page.goto(served.url);
-    await page.waitForFunction(() => window.pwispStatus && window.pwispStatus.inputWaits >= 1,
-      { polling: 20, timeout: kSettle_ms });
+    await waitForGame(page, kSettle_ms);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.pwispStatus.inputWaits >= 2 && window.pwispStatus.sound !== 'waiting',
       { polling: 20, timeout: kSettle_ms });
@@ -145,7 +144,7 @@ async function failsWhileRunning(browser, opts, name, removeNotice) {
   const failures = [];
   try {
     await page.goto(served.url);
-    await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20, timeout: kSettle_ms });
+    await waitForGame(page, kSettle_ms);
     await page.evaluate((remove) => {
       if (remove) {
         document.getElementById('notice').remove();
@@ -186,6 +185,8 @@ async function main() {
     }
     failures.push(...await playsWithoutSound(chromium.browser, opts, 'speaker-worklet.js missing',
       { 'speaker-worklet.js': undefined }, null, 'speaker-worklet.js'));
+    failures.push(...await playsWithoutSound(chromium.browser, opts, 'speaker.wasm missing',
+      { 'speaker.wasm': undefined }, null, 'speaker.wasm'));
     failures.push(...await playsWithoutSound(chromium.browser, opts, 'no AudioWorklet', {}, () => {
       delete window.AudioWorkletNode;
       delete window.AudioWorklet;

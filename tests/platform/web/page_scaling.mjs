@@ -13,7 +13,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium } from '../../support/web/chromium.mjs';
 import { readPng, writePng } from '../../support/web/pictures.mjs';
-import { pageOptions } from './page_support.mjs';
+import { pageOptions, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -44,7 +44,7 @@ const kPictures = [
 
 async function showPicture(page, url, picture) {
   await page.goto(`${url}?${picture.query}`);
-  await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1, { polling: 20, timeout: kSettle_ms });
+  await waitForGame(page, kSettle_ms);
   for (const key of picture.keys) {
     const before = await page.evaluate(() => window.pwispStatus.inputWaits);
     await page.keyboard.press(key);

@@ -39,8 +39,18 @@ export function visibleNotice() {
   return null;
 }
 
-// Whether the program runs and has shown its first page (within timeout_ms).
-export function waitForGame(page, timeout_ms) {
-  return page.waitForFunction(() => window.pwispStatus && window.pwispStatus.state === 'running' &&
-    window.pwispStatus.inputWaits >= 1, { polling: 20, timeout: timeout_ms }).then(() => true, () => false);
+// Whether the program runs and has shown its first page (within timeout_ms). Where the page
+// offers a start (the browser holds its sound back until a gesture) a click on the stage takes it.
+export async function waitForGame(page, timeout_ms) {
+  const settled = await page.waitForFunction(() => window.pwispStatus && window.pwispStatus.state !== 'loading',
+    { polling: 20, timeout: timeout_ms }).then(() => true, () => false);
+  if (!settled) {
+    return false;
+  }
+  if (await page.evaluate(() => window.pwispStatus.state === 'offered')) {
+    const box = await (await page.$('#stage')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  return page.waitForFunction(() => window.pwispStatus.state === 'running' && window.pwispStatus.inputWaits >= 1,
+    { polling: 20, timeout: timeout_ms }).then(() => true, () => false);
 }

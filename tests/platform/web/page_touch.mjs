@@ -4,7 +4,7 @@
 //
 // usage: node page_touch.mjs --site build/web --work DIR
 import { launchChromium } from '../../support/web/chromium.mjs';
-import { pageOptions } from './page_support.mjs';
+import { pageOptions, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -34,8 +34,8 @@ async function tapsAndKeys(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await page.goto(url);
-  await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1 && window.pwispStatus.waitingForKey,
-    { polling: 20, timeout: kSettle_ms });
+  await waitForGame(page, kSettle_ms);
+  await page.waitForFunction(() => window.pwispStatus.waitingForKey, { polling: 20, timeout: kSettle_ms });
   for (const pageName of ['rules', 'notice']) {
     await settled(page, await tapAt(page, '#screen'));
   }
@@ -72,8 +72,7 @@ async function layout(browser, url, width, height) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await page.goto(url);
-  await page.waitForFunction(() => window.pwispStatus.inputWaits >= 1 && window.pwispStatus.fit,
-    { polling: 20, timeout: kSettle_ms });
+  await waitForGame(page, kSettle_ms);
   await page.touchscreen.tap(5, 5);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   const seen = await page.evaluate(() => {

@@ -147,11 +147,12 @@ async function playFirstGame(run) {
     await run.press(key);
   }
   await run.snap('pegs');
-  run.refusedAt_ms = [Date.now()];
+  // The keys' times as the page's key events have them: a driver may take a while to deliver one.
   await run.press('Enter'); // the fourth row is empty: refused with a beep
+  run.refusedAt_ms = [(await run.status()).lastKey_ms];
   await pause(kRefusedAgain_s * 1000);
-  run.refusedAt_ms.push(Date.now());
   await run.press('Enter'); // and again
+  run.refusedAt_ms.push((await run.status()).lastKey_ms);
   await run.snap('refused');
   await run.press('F1');
   await run.snap('help');
@@ -284,6 +285,17 @@ function probeTones(opts, wav) {
 
 // ---- Runs.
 
+// The page offers a start where the browser holds its sound back until a gesture (every engine
+// here, with a fresh profile): a click on the picture takes it, and the program runs with its
+// tune from the first note. Where the page runs at once the click only resumes the sound.
+async function takeStart(driver) {
+  await driver.waitFor(() => window.pwispStatus && window.pwispStatus.state !== 'loading', null,
+    { timeout_ms: kFirstPage_ms, what: 'the start offer' });
+  await driver.click('#screen');
+  await driver.waitFor(() => window.pwispStatus.state !== 'offered', null,
+    { timeout_ms: kSettle_ms, what: 'the program\'s start after the click' });
+}
+
 async function playProfile(driver, pulse, site, opts, profile) {
   const work = join(opts.work, driver.engine, profile.name);
   mkdirSync(work, { recursive: true });
@@ -294,10 +306,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
   try {
     run.step = 'the page\'s load';
     await driver.open(`${site.url}?clock=${kStartClock}${profile.query ? '&' + profile.query : ''}`);
-    await driver.waitFor(() => window.pwispStatus && window.pwispStatus.presents > 0, null,
-      { timeout_ms: kFirstPage_ms, what: 'the first picture' });
-    // A click starts the sound, during the introduction's tune.
-    await driver.click('#screen');
+    await takeStart(driver);
     await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null,
       { timeout_ms: kSettle_ms, what: 'the first key wait' });
     await playFirstGame(run);
@@ -368,7 +377,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     writeWav(recorded, samples);
     const expected = probeTones(opts, join(dir, 'speaker.wav'));
     const heard = probeTones(opts, recorded);
-    const verdict = compareTones(expected, heard, kRate_hz);
+    const verdict = compareTones(expected, heard, kRate_hz, { fromFirstNote: true });
     console.log(`    sound: ${describeTones(verdict, heard, kRate_hz)}`);
     // The refused columns' beeps: the second must sound as the first, after a quiet spell.
     const beeps = expected.map((tone, j) => (tone.samples < 0.3 * kRate_hz && Math.abs(tone.frequency_hz - 800) < 4 ? j : -1))
@@ -388,11 +397,15 @@ async function playProfile(driver, pulse, site, opts, profile) {
       }
     }
     const toneFailures = verdict.problems.map((text) => `sound: ${text} (recording kept as ${recorded})`);
-    if (kToneCheckStrict) {
+    const dropouts = countDropouts(samples);
+    if (dropouts === 0) {
       failures.push(...toneFailures);
     } else {
+      // The page's tones are made in its worklet and never end in a step: a fall straight to
+      // silence is the sound server given nothing in time, the browser's audio thread late (a
+      // loaded machine), which the page cannot help.
       for (const text of toneFailures) {
-        console.log(`    reported, not failed: ${text}`);
+        console.log(`    reported, not failed (the output ran dry ${dropouts} times): ${text}`);
       }
     }
   } catch (error) {
@@ -405,9 +418,18 @@ async function playProfile(driver, pulse, site, opts, profile) {
   return failures;
 }
 
-// The page's tones broke now and then while it rendered its sound on its own thread; until it
-// plays them where they are heard, the tone check is reported and does not fail the test.
-const kToneCheckStrict = false;
+// The times the recorded sound fell in one step from a loud sample to silence that lasts: the tone
+// generator's sound never does (its tones fade in and out over half a millisecond, and its square
+// wave's edges pass zero), so each is the sound server finding no samples in time.
+function countDropouts(samples) {
+  let count = 0;
+  for (let i = 1; i + 2 < samples.length; ++i) {
+    if (Math.abs(samples[i - 1]) > 2000 && samples[i] === 0 && samples[i + 1] === 0 && samples[i + 2] === 0) {
+      count += 1;
+    }
+  }
+  return count;
+}
 
 // A forced profile the display lacks: the page shows the failure's message, and a new start;
 // then F12 and the mute button, and a touch key.
@@ -417,6 +439,7 @@ async function failureShown(driver, site) {
   const waits = (n, what) => driver.waitFor((at) => window.pwispStatus.inputWaits >= at, n,
     { timeout_ms: kSettle_ms, what });
   await driver.open(`${site.url}?clock=${kStartClock}&display=cga&tail=ega`);
+  await takeStart(driver);
   await driver.waitFor(() => window.pwispStatus && window.pwispStatus.inputWaits >= 1, null,
     { timeout_ms: kFirstPage_ms, what: 'the first key wait' });
   await driver.press('Enter');
