@@ -24,6 +24,8 @@ done
 scripts/install-dependencies.sh --for-tests
 scripts/web.sh --build-only
 (cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+# The audio worklet's speaker module, as built, through its exports.
+node --test tests/platform/web/speaker_module_test.mjs
 rm -rf build/web-test
 node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/app/pwisp" \
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"

@@ -167,6 +167,7 @@ async function main() {
   const animationSound = [];
   const idle = [];
   const latencies = [];
+  const stillAtClick = [];
   let offered = false;
   let idleAudio = '';
   for (let run = 0; run < runs; ++run) {
@@ -194,14 +195,39 @@ async function main() {
     idleAudio = await driver.evaluate(() => window.pwispProbe.audioState());
     idle.push(await cpuPercent(pid, idleSeconds));
 
-    // Again from the start: the title with its tune where the first load had none, and the beeps.
+    if (!offered) {
+      // Again from the start, the sound started by a click: the title with its tune.
+      await driver.open(served.url);
+      await untilShown(driver);
+      await driver.click('#screen');
+      animationSound.push(await cpuPercent(pid, 2));
+    }
+    // Again from the start, for the click and the beeps.
+    // Around the click, the longest the page's thread stood still (a message loop that would run
+    // every few microseconds: the longest gap between two of its turns, over 1.5 s).
     await driver.open(served.url);
     await untilShown(driver);
     await listenToKeysAndSpeaker(driver);
+    await driver.evaluate(() => {
+      const channel = new MessageChannel();
+      const end = performance.now() + 1500;
+      let last = performance.now();
+      window.pwispLongestStill_ms = 0;
+      channel.port1.onmessage = () => {
+        const now = performance.now();
+        window.pwispLongestStill_ms = Math.max(window.pwispLongestStill_ms, now - last);
+        last = now;
+        if (now < end) {
+          channel.port2.postMessage(0);
+        }
+      };
+      channel.port2.postMessage(0);
+      return true;
+    });
     await driver.click('#screen');
-    if (!offered) {
-      animationSound.push(await cpuPercent(pid, 2));
-    }
+    await pause(1600);
+    stillAtClick.push(await driver.evaluate(() => window.pwispLongestStill_ms));
+
     await untilInputWaits(driver, 1);
     await toTheBoard(driver);
     const beepTimes = sound === 'none' ? { latencies_ms: [], heard: 0, whole: 0 } : await keyToBeep(driver);
@@ -211,7 +237,8 @@ async function main() {
       (animationSilent.length ? `${animationSilent.at(-1).toFixed(1)} % (with its tune ` : '(with its tune ') +
       `${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % (audio ${idleAudio}), ` +
       `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (${beepTimes.heard} beeps heard, ` +
-      `${beepTimes.whole} whole)`);
+      `${beepTimes.whole} whole), the page's thread still at most ${stillAtClick.at(-1).toFixed(1)} ms ` +
+      'around the first click');
     await driver.close();
   }
   served.server.close();
@@ -241,6 +268,8 @@ async function main() {
   console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
   console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
   console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
+  console.log(`the longest the page's thread stood still around the first click: ` +
+    show(stats(stillAtClick), 1, ' ms'));
   console.log(`key to the beep's first sample leaving the speaker, every beep of every run: ` +
     show(stats(latencies), 1, ' ms'));
 }

@@ -1,8 +1,8 @@
 // A listener the page's measurements put behind the page's speaker: an
 // audio worklet node of their own, fed by the speaker's node, that keeps an account of the tones
 // it hears (each run of sound between silences, with its frequency from the rising zero
-// crossings, its loudest sample, and the time of day its first sample came). The page itself
-// analyses nothing; this node exists only in a test.
+// crossings, its loudest sample, and the time of day at which the page heard of its first
+// sample). The page itself analyses nothing; this node exists only in a measurement.
 
 const kRecorderSource = `
 'use strict';
@@ -17,7 +17,7 @@ class ToneRecorder extends AudioWorkletProcessor {
     this.tone = null;
     this.previous = 0;
     this.silentRun = kShortestSilence;
-    this.port.onmessage = () => this.port.postMessage(this.account);
+    this.port.onmessage = () => this.port.postMessage({ account: this.account });
   }
 
   note(sample, position) {
@@ -25,8 +25,10 @@ class ToneRecorder extends AudioWorkletProcessor {
     if (loud) {
       this.silentRun = 0;
       if (!this.tone) {
-        // Date.now(): the time the sample left the speaker's node, in this same render quantum.
-        this.tone = { start: position, end: position, crossings: 0, first: 0, last: 0, peak: 0, at_ms: Date.now() };
+        this.tone = { start: position, end: position, crossings: 0, first: 0, last: 0, peak: 0 };
+        // The page notes when this comes: the sample left the speaker's node in this same render
+        // quantum, so that is when it left, and the message's way back at most.
+        this.port.postMessage({ toneStarted: position });
       }
       this.tone.end = position;
       this.tone.peak = Math.max(this.tone.peak, Math.abs(sample));
@@ -39,7 +41,6 @@ class ToneRecorder extends AudioWorkletProcessor {
           samples: tone.end - tone.start + 1,
           frequency_hz: (tone.crossings - 1) * sampleRate / (tone.last - tone.first),
           peak: tone.peak,
-          at_ms: tone.at_ms,
         });
       }
     }
@@ -74,7 +75,7 @@ registerProcessor('tone-recorder', ToneRecorder);
 // silence, goes to the destination so that every engine keeps it running). driver: the browser
 // tests' common driver (tests/support/web/driver.mjs).
 export async function attachToneRecorder(driver, timeout_ms = 20000) {
-  await driver.waitFor(() => window.pwispProbe && window.pwispProbe.audio(), null,
+  await driver.waitFor(() => Boolean(window.pwispProbe && window.pwispProbe.audio()), null,
     { timeout_ms, what: 'the speaker\'s node' });
   await driver.evaluate(async (source) => {
     const { context, node } = window.pwispProbe.audio();
@@ -83,6 +84,13 @@ export async function attachToneRecorder(driver, timeout_ms = 20000) {
     const recorder = new AudioWorkletNode(context, 'tone-recorder', {
       numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1], channelCount: 1, channelCountMode: 'explicit',
     });
+    window.pwispToneStarts = [];
+    recorder.port.addEventListener('message', (event) => {
+      if (event.data.toneStarted !== undefined) {
+        window.pwispToneStarts.push({ start: event.data.toneStarted, at_ms: performance.timeOrigin + performance.now() });
+      }
+    });
+    recorder.port.start();
     node.connect(recorder);
     recorder.connect(context.destination);
     window.pwispToneRecorder = recorder;
@@ -91,7 +99,7 @@ export async function attachToneRecorder(driver, timeout_ms = 20000) {
 }
 
 // Resolves to { heard (samples), tones: [{ start, samples, frequency_hz, peak, at_ms }] }, or null
-// without a recorder.
+// without a recorder; at_ms is in the time of day's milliseconds (performance.timeOrigin based).
 export function toneReport(driver) {
   return driver.evaluate(() => new Promise((resolve) => {
     const recorder = window.pwispToneRecorder;
@@ -99,7 +107,13 @@ export function toneReport(driver) {
       resolve(null);
       return;
     }
-    recorder.port.onmessage = (event) => resolve(event.data);
+    recorder.port.addEventListener('message', (event) => {
+      if (event.data.account) {
+        const starts = new Map(window.pwispToneStarts.map((noted) => [noted.start, noted.at_ms]));
+        resolve({ ...event.data.account,
+          tones: event.data.account.tones.map((tone) => ({ ...tone, at_ms: starts.get(tone.start) ?? NaN })) });
+      }
+    });
     recorder.port.postMessage('report');
   }));
 }

@@ -189,8 +189,8 @@ void WebServices::showPicture()
 
 void WebServices::pumpAudio()
 {
-    // The game's player stands where the worklet's stood on the same sample of the run time;
-    // an idle one is only counted on (PlayerClock), and nothing is rendered here at all.
+    // The game's player ticked up to the run time now, on the same samples as the worklet's
+    // copy ticks on (PlayerClock, tick to tick); no sample is made here.
     const auto due = static_cast<std::int64_t>((emscripten_get_now() - audioStart_ms_) * (kSampleRate_hz / 1000.0));
     if (due > at_samples_) {
         clock_.advance(player(), due - at_samples_);

@@ -36,6 +36,9 @@ const kEndTuneWait_s = 10;
 const kTuneOver_ms = 700;
 // How much the delay from a key to its beep may vary between the two beeps.
 const kBeepSpread_s = 0.1;
+// How long the page keeps its audio context running after the last sound or key (page.js).
+const kQuietPeriod_ms = 1500;
+const kInQuiet_ms = 800;
 const kSettle_ms = 20000;
 // A fresh profile's first page is slow on a loaded machine.
 const kFirstPage_ms = 90000;
@@ -150,9 +153,14 @@ async function playFirstGame(run) {
   // The keys' times as the page's key events have them: a driver may take a while to deliver one.
   await run.press('Enter'); // the fourth row is empty: refused with a beep
   run.refusedAt_ms = [(await run.status()).lastKey_ms];
-  await pause(kRefusedAgain_s * 1000);
+  // The beep (0.25 s) is over, but the page's quiet period is not: the context still runs.
+  await pause(kInQuiet_ms);
+  run.audioBetweenBeeps = await driver.evaluate(() => window.pwispProbe.audioState());
+  await pause(kRefusedAgain_s * 1000 - kInQuiet_ms);
   await run.press('Enter'); // and again
   run.refusedAt_ms.push((await run.status()).lastKey_ms);
+  // The beep sounds: the audio context runs (any key resumes one the page suspended for quiet).
+  run.audioAtBeep = await driver.evaluate(() => window.pwispProbe.audioState());
   await run.snap('refused');
   await run.press('F1');
   await run.snap('help');
@@ -162,8 +170,11 @@ async function playFirstGame(run) {
   await run.snap('pattern');
   await run.press('q');
   await run.snap('replay');
-  // Well past the time the headless run reaches the question, so its wait is never negative.
-  await pause(1000);
+  // Well past the time the headless run reaches the question, so its wait is never negative;
+  // and past the page's quiet period (1.5 s after the last sound or key), so the page has
+  // suspended its audio context.
+  await pause(kQuietPeriod_ms + 1000);
+  run.audioAfterQuiet = await driver.evaluate(() => window.pwispProbe.audioState());
   await run.press('y');
   await run.snap('second-board');
 }
@@ -360,8 +371,12 @@ async function playProfile(driver, pulse, site, opts, profile) {
     if (!notice.includes('The program has ended.') || !notice.includes('New start')) {
       failures.push(`the end is not shown: "${notice.trim()}"`);
     }
-    if (run.audioStateInTune !== 'running') {
-      failures.push(`the AudioContext is ${run.audioStateInTune} during the tune`);
+    if (run.audioStateInTune !== 'running' || run.audioAtBeep !== 'running' || run.audioBetweenBeeps !== 'running') {
+      failures.push(`the AudioContext is ${run.audioStateInTune} during the tune, ${run.audioAtBeep} at the beep, ` +
+        `${run.audioBetweenBeeps} ${kInQuiet_ms} ms after it`);
+    }
+    if (run.audioAfterQuiet !== 'suspended') {
+      failures.push(`the AudioContext is ${run.audioAfterQuiet} after ${kQuietPeriod_ms / 1000 + 1} s of quiet`);
     }
 
     const final = runHeadless(opts, dir, profile, start, noticeWait_s, replayWait_s, keys);
@@ -396,6 +411,17 @@ async function playProfile(driver, pulse, site, opts, profile) {
         console.log(`    ${text}`);
       }
     }
+    // As loud as the window: each tone heard peaks where the WAV's does (the tone generator's
+    // square at about a quarter of full scale), none scaled or clipped on the way.
+    const wav = readWavSamples(join(dir, 'speaker.wav'));
+    const ratios = expected.map((tone, j) => {
+      const i = verdict.heardAt[j];
+      return i < 0 ? NaN : peakOf(samples, heard[i]) / peakOf(wav, tone);
+    }).filter((ratio) => Number.isFinite(ratio));
+    // (A sound server run dry changes no tone's level, so this fails whatever else happened.)
+    if (ratios.some((ratio) => ratio < 0.9 || ratio > 1.1)) {
+      failures.push(`sound: the tones' peaks are ${ratios.map((r) => r.toFixed(2)).join(' ')} of the WAV's`);
+    }
     const toneFailures = verdict.problems.map((text) => `sound: ${text} (recording kept as ${recorded})`);
     const dropouts = countDropouts(samples);
     if (dropouts === 0) {
@@ -416,6 +442,21 @@ async function playProfile(driver, pulse, site, opts, profile) {
     }
   }
   return failures;
+}
+
+// The samples of a 16-bit mono WAV as the headless front end writes it (a 44-byte header).
+function readWavSamples(path) {
+  const bytes = readFileSync(path);
+  return new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length - (bytes.length % 2)));
+}
+
+// The loudest sample of a tone ({ start, samples }) found in these samples.
+function peakOf(samples, tone) {
+  let peak = 0;
+  for (let i = tone.start; i < Math.min(samples.length, tone.start + tone.samples); ++i) {
+    peak = Math.max(peak, Math.abs(samples[i]));
+  }
+  return peak;
 }
 
 // The times the recorded sound fell in one step from a loud sample to silence that lasts: the tone
