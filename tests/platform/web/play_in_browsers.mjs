@@ -127,7 +127,7 @@ class PageRun {
 
   async snap(name) {
     this.step = `snap ${name}`;
-    this.shots.push({ name, ...await this.driver.canvasPixels('#screen') });
+    this.shots.push({ name, ...await this.driver.picturePixels() });
     // The whole page in the middle of a game, for a look at it.
     if (this.profile.name === 'vga' && name === 'help') {
       await this.driver.screenshot(join(this.work, '..', 'page.png'));
@@ -517,7 +517,8 @@ async function failureShown(driver, site) {
     failures.push('the failure: the notice stays up after a new start');
   }
   // F12 mutes and unmutes, as in the window, and so does the button; neither is a key for the game.
-  const muteShown = () => driver.evaluate(() => document.getElementById('mute').textContent);
+  const muteShown = () => driver.evaluate(() => (document.getElementById('mute').getAttribute('aria-pressed') === 'true' ?
+    'Sound off' : 'Sound on'));
   const shown = [];
   await driver.press('F12');
   shown.push(await muteShown());
