@@ -5,7 +5,8 @@
 # browser, and counts the tones that were not whole (missing, split, cut, out of tune) per game.
 # Each round starts every engine afresh, so its first game is a fresh browser's first.
 # Usage: bench/web/measure-tones.sh NATIVE_BUILD_DIR [--rounds N] [--stress CPUS]
-#        [--engines chromium,firefox,webkit]   (the native build as for scripts/test-web.sh)
+#        [--engines chromium,firefox,webkit] [--site DIR]   (the native build as for
+#        scripts/test-web.sh; --site plays a page built before, in DIR, instead of building one)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 native=${1:?usage: bench/web/measure-tones.sh NATIVE_BUILD_DIR [--rounds N] [--stress CPUS] [--engines LIST]}
@@ -13,16 +14,21 @@ shift
 rounds=1
 stress=0
 engines=chromium,firefox,webkit
+site=
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --rounds) rounds="$2"; shift ;;
     --stress) stress="$2"; shift ;;
     --engines) engines="$2"; shift ;;
+    --site) site="$2"; shift ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
     esac
     shift
 done
-scripts/web.sh --build-only >/dev/null
+if [[ -z "$site" ]]; then
+    scripts/web.sh --build-only >/dev/null
+    site=build/web
+fi
 (cd tests/support/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 work=build/web-measure-tones
 rm -rf "$work"
@@ -36,7 +42,7 @@ if [[ $stress -gt 0 ]]; then
 fi
 for round in $(seq "$rounds"); do
     # The test fails when a tone is not whole; here that is a figure, not the end.
-    node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/app/pwisp" \
+    node tests/platform/web/play_in_browsers.mjs --site "$site" --pwisp "$native/app/pwisp" \
         --wav-probe "$native/tools/wav_probe/wav_probe" --work "$work/round-$round" --engines "$engines" \
         >"$work/round-$round.log" 2>&1 || true
     awk -v round="$round" '

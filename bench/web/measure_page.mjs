@@ -1,11 +1,20 @@
 // Measures the web page in one browser engine (headless Chromium by default, or Firefox ESR or
-// WebKitGTK): what the browser downloads, the time from navigation to the first picture, and the
-// CPU time of all the browser's processes while the board waits for a key and during the title
-// animation. The browser plays into a private PulseAudio server, as a player's plays into a
-// sound device (--sound none: no sound server at all). Figures, not a test: nothing fails.
+// WebKitGTK): what the browser downloads, the time from navigation to the first thing shown (the
+// first picture, or the page's start offer), the CPU time of all the browser's processes while
+// the board waits for a key and during the title animation, and the time from a key to the first
+// sample of its beep leaving the page's speaker. The browser plays into a private PulseAudio
+// server, as a player's plays into a sound device (--sound none: no sound server at all).
+// Figures, not a test: nothing fails. Pages from before the start offer are measured the same
+// way (their sound starts at the first click).
+//
+// Key to beep: a listening node of the measurement's own (tone_recorder.mjs) behind the
+// speaker's node notes the time of day at which each tone's first sample reaches it, the render
+// quantum in which it left the speaker; the key's time is when its key event reached the page.
+// Both are the page's clocks, so no driver's delivery time is in the figure.
 //
 // usage: node bench/web/measure_page.mjs --site build/web [--engine chromium|firefox|webkit]
 //                                        [--sound pulse|none] [--runs N] [--idle-seconds S]
+//                                        [--beeps N]
 import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
@@ -16,6 +25,7 @@ import { endOnSignals, processTree } from '../../tests/support/web/children.mjs'
 import { launchEngine } from '../../tests/support/web/driver.mjs';
 import { startPulse } from '../../tests/support/web/pulse.mjs';
 import { serveFolder } from '../../tests/support/web/static_server.mjs';
+import { attachToneRecorder, toneReport } from './tone_recorder.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -27,6 +37,9 @@ const engine = option('engine', 'chromium');
 const sound = option('sound', 'pulse');
 const runs = Number(option('runs', '5'));
 const idleSeconds = Number(option('idle-seconds', '10'));
+const beeps = Number(option('beeps', '20'));
+const kBeep_hz = 800;
+const kBeep_samples = 12024; // 146 player ticks
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 
 // utime + stime, in clock ticks, of the browser and every process below it.
@@ -53,21 +66,83 @@ async function cpuPercent(rootPid, seconds) {
 }
 
 const stats = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  if (sorted.length === 0) {
+    return null;
+  }
   return { min: sorted[0], median: sorted[Math.floor(sorted.length / 2)], max: sorted[sorted.length - 1] };
 };
-const show = (s, digits, unit) =>
-  `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}${unit}, max ${s.max.toFixed(digits)}${unit}`;
+const show = (s, digits, unit) => (s ? `min ${s.min.toFixed(digits)}${unit}, median ${s.median.toFixed(digits)}` +
+  `${unit}, max ${s.max.toFixed(digits)}${unit}` : 'none');
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // A fresh browser of the engine, playing into the sound server if there is one.
 function launch(pulse) {
   return launchEngine(engine, { env: pulse ? pulse.env() : {} });
 }
 
-const untilFirstPicture = (driver) => driver.waitFor(() => window.pwispStatus && window.pwispStatus.firstPicture_ms !== null,
-  null, { polling_ms: 5, timeout_ms: 90000, what: 'the first picture' });
+// The first thing the page shows: its start offer, or the first picture of a program that runs at
+// once. Resolves to { offered, shown_ms }.
+async function untilShown(driver) {
+  await driver.waitFor(() => window.pwispStatus && (window.pwispStatus.firstPicture_ms !== null ||
+    window.pwispStatus.startOffered_ms), null, { polling_ms: 5, timeout_ms: 90000, what: 'the first picture' });
+  const status = await driver.evaluate(() => ({ ...window.pwispStatus }));
+  return { offered: status.state === 'offered', shown_ms: status.startOffered_ms ?? status.firstPicture_ms };
+}
 const untilInputWaits = (driver, n) => driver.waitFor((at) => window.pwispStatus.inputWaits >= at &&
   window.pwispStatus.waitingForKey, n, { timeout_ms: 20000, what: `key wait ${n}` });
+
+// The page's own key events, in the time of day's milliseconds (the recorder's clock); and, for a
+// page without pwispProbe.audio(), its speaker noted as the worklet node that connects to the
+// destination (such a page makes it at the first key or click).
+function listenToKeysAndSpeaker(driver) {
+  return driver.evaluate(() => {
+    window.pwispKeyTimes = [];
+    window.addEventListener('keydown', (event) => {
+      window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now() });
+    }, true);
+    if (!window.pwispProbe.audio) {
+      const connect = AudioNode.prototype.connect;
+      AudioNode.prototype.connect = function (destination, ...rest) {
+        if (this instanceof AudioWorkletNode && destination instanceof AudioDestinationNode && !window.pwispSpeaker) {
+          window.pwispSpeaker = { context: this.context, node: this };
+        }
+        return connect.call(this, destination, ...rest);
+      };
+      window.pwispProbe.audio = () => window.pwispSpeaker || null;
+    }
+    return true;
+  });
+}
+
+// From the start (the click takes the offer, or starts an older page's sound) to the board.
+async function toTheBoard(driver) {
+  await driver.press('Enter');
+  await untilInputWaits(driver, 2);
+  await driver.press('Enter');
+  await untilInputWaits(driver, 3);
+}
+
+// The refused column's beep, again and again: a peg, then Enter on the incomplete column every
+// 0.7 s. Resolves to the key-to-beep times and how many beeps were heard whole.
+async function keyToBeep(driver) {
+  await attachToneRecorder(driver);
+  await driver.press('1');
+  await pause(400);
+  for (let i = 0; i < beeps; ++i) {
+    await driver.press('Enter');
+    await pause(700);
+  }
+  await pause(500);
+  const report = await toneReport(driver);
+  const keys = (await driver.evaluate(() => window.pwispKeyTimes)).filter((k) => k.key === 'Enter').slice(2);
+  const heard = (report ? report.tones : []).filter((t) => Math.abs(t.frequency_hz - kBeep_hz) < 8);
+  const latencies_ms = keys.map((key) => {
+    const beep = heard.find((tone) => tone.at_ms >= key.at_ms - 1);
+    return beep ? beep.at_ms - key.at_ms : NaN;
+  });
+  return { latencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
+}
 
 async function main() {
   endOnSignals();
@@ -86,11 +161,14 @@ async function main() {
 
   const pulse = sound === 'none' ? null : await startPulse();
   const served = await serveFolder(site);
-  const firstPicture = [];
+  const firstShown = [];
   const downloaded = [];
   const animationSilent = [];
   const animationSound = [];
   const idle = [];
+  const latencies = [];
+  const stillAtClick = [];
+  let offered = false;
   let idleAudio = '';
   for (let run = 0; run < runs; ++run) {
     const driver = await launch(pulse);
@@ -98,30 +176,69 @@ async function main() {
     await cpuPercent(pid, 1); // the browser's own start-up out of the way
     const bytesBefore = served.bytesServed();
     await driver.open(served.url);
-    await untilFirstPicture(driver);
-    // The title animation moves for 2.75 s from the first picture; 2 s of it, no sound started.
-    animationSilent.push(await cpuPercent(pid, 2));
-    firstPicture.push(await driver.evaluate(() => window.pwispStatus.firstPicture_ms));
+    const shown = await untilShown(driver);
+    offered = shown.offered;
+    firstShown.push(shown.shown_ms);
+    await listenToKeysAndSpeaker(driver);
+    if (offered) {
+      // The click starts the program and its tune; the title animation moves for 2.75 s.
+      await driver.click('#screen');
+      animationSound.push(await cpuPercent(pid, 2));
+    } else {
+      // The program runs at once; 2 s of the animation, no sound started.
+      animationSilent.push(await cpuPercent(pid, 2));
+    }
     await untilInputWaits(driver, 1);
     downloaded.push(served.bytesServed() - bytesBefore);
-    // The first key starts the sound; the introduction's tune plays on over the board.
-    await driver.press('Enter');
-    await untilInputWaits(driver, 2);
-    await driver.press('Enter');
-    await untilInputWaits(driver, 3);
-    await new Promise((done) => setTimeout(done, 8000)); // the tune ends, the audio is suspended
+    await toTheBoard(driver);
+    await pause(8000); // the tune ends, the audio is suspended
     idleAudio = await driver.evaluate(() => window.pwispProbe.audioState());
     idle.push(await cpuPercent(pid, idleSeconds));
 
-    // Again from the start, the sound started by a click at the first picture.
+    if (!offered) {
+      // Again from the start, the sound started by a click: the title with its tune.
+      await driver.open(served.url);
+      await untilShown(driver);
+      await driver.click('#screen');
+      animationSound.push(await cpuPercent(pid, 2));
+    }
+    // Again from the start, for the click and the beeps.
+    // Around the click, the longest the page's thread stood still (a message loop that would run
+    // every few microseconds: the longest gap between two of its turns, over 1.5 s).
     await driver.open(served.url);
-    await untilFirstPicture(driver);
+    await untilShown(driver);
+    await listenToKeysAndSpeaker(driver);
+    await driver.evaluate(() => {
+      const channel = new MessageChannel();
+      const end = performance.now() + 1500;
+      let last = performance.now();
+      window.pwispLongestStill_ms = 0;
+      channel.port1.onmessage = () => {
+        const now = performance.now();
+        window.pwispLongestStill_ms = Math.max(window.pwispLongestStill_ms, now - last);
+        last = now;
+        if (now < end) {
+          channel.port2.postMessage(0);
+        }
+      };
+      channel.port2.postMessage(0);
+      return true;
+    });
     await driver.click('#screen');
-    animationSound.push(await cpuPercent(pid, 2));
-    console.log(`run ${run + 1}: first picture ${firstPicture.at(-1).toFixed(0)} ms, downloaded ` +
-      `${downloaded.at(-1)} bytes, title animation ${animationSilent.at(-1).toFixed(1)} % ` +
-      `(with its tune ${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % ` +
-      `(audio ${idleAudio})`);
+    await pause(1600);
+    stillAtClick.push(await driver.evaluate(() => window.pwispLongestStill_ms));
+
+    await untilInputWaits(driver, 1);
+    await toTheBoard(driver);
+    const beepTimes = sound === 'none' ? { latencies_ms: [], heard: 0, whole: 0 } : await keyToBeep(driver);
+    latencies.push(...beepTimes.latencies_ms);
+    console.log(`run ${run + 1}: ${offered ? 'start offer' : 'first picture'} ${firstShown.at(-1).toFixed(0)} ms, ` +
+      `downloaded ${downloaded.at(-1)} bytes, title animation ` +
+      (animationSilent.length ? `${animationSilent.at(-1).toFixed(1)} % (with its tune ` : '(with its tune ') +
+      `${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % (audio ${idleAudio}), ` +
+      `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (${beepTimes.heard} beeps heard, ` +
+      `${beepTimes.whole} whole), the page's thread still at most ${stillAtClick.at(-1).toFixed(1)} ms ` +
+      'around the first click');
     await driver.close();
   }
   served.server.close();
@@ -144,11 +261,17 @@ async function main() {
     await pulse.close();
   }
   console.log(`downloaded per load: ${show(stats(downloaded), 0, ' bytes')}`);
-  console.log(`navigation to first picture: ${show(stats(firstPicture), 0, ' ms')}`);
-  console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
+  console.log(`navigation to the ${offered ? 'start offer' : 'first picture'}: ${show(stats(firstShown), 0, ' ms')}`);
+  if (animationSilent.length) {
+    console.log(`CPU of all browser processes, title animation, no sound: ${show(stats(animationSilent), 1, ' %')}`);
+  }
   console.log(`CPU of all browser processes, title animation with its tune: ${show(stats(animationSound), 1, ' %')}`);
   console.log(`CPU of all browser processes, board waiting for a key: ${show(stats(idle), 2, ' %')}`);
   console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
+  console.log(`the longest the page's thread stood still around the first click: ` +
+    show(stats(stillAtClick), 1, ' ms'));
+  console.log(`key to the beep's first sample leaving the speaker, every beep of every run: ` +
+    show(stats(latencies), 1, ' ms'));
 }
 
 await main();

@@ -81,6 +81,12 @@ bool MachineServices::playerRunning()
     return running;
 }
 
+void MachineServices::startPlayer()
+{
+    player_.start();
+    playerChanged(PlayerChange::start, MusicEntry{});
+}
+
 void MachineServices::playMusic(std::string_view musicString)
 {
     bool queuedAny = false;
@@ -91,8 +97,10 @@ void MachineServices::playMusic(std::string_view musicString)
             bool added = false;
             withTickHeldOff([&] {
                 added = player_.tryAppend(entry);
-                if (!added) {
-                    player_.start();
+                if (added) {
+                    playerChanged(PlayerChange::append, entry);
+                } else {
+                    startPlayer();
                 }
             });
             if (added) {
@@ -110,12 +118,12 @@ void MachineServices::playMusic(std::string_view musicString)
         // an idle player with entries in its queue would only sound them in front of whatever
         // comes next, and a beep waiting for silence would not wait for them.
         if (queuedAny) {
-            withTickHeldOff([&] { player_.start(); });
+            withTickHeldOff([&] { startPlayer(); });
         }
         throw RunTimeError(kIllegalFunctionCall);
     }
     if (queuedAny) {
-        withTickHeldOff([&] { player_.start(); });
+        withTickHeldOff([&] { startPlayer(); });
     }
     if (!musicState_.background) {
         while (playerRunning()) {
@@ -133,14 +141,19 @@ void MachineServices::beep()
     }
     withTickHeldOff([&] {
         // The player is idle, so its queue is empty and the entry fits.
-        player_.tryAppend(MusicEntry{MusicEntryKind::sound, kBeepTicks, kBeep_hz});
-        player_.start();
+        const MusicEntry beep{MusicEntryKind::sound, kBeepTicks, kBeep_hz};
+        player_.tryAppend(beep);
+        playerChanged(PlayerChange::append, beep);
+        startPlayer();
     });
 }
 
 void MachineServices::resetProgramState()
 {
-    withTickHeldOff([&] { player_.stop(); });
+    withTickHeldOff([&] {
+        player_.stop();
+        playerChanged(PlayerChange::stop, MusicEntry{});
+    });
     musicState_ = MusicState{};
     machine_.resetDrawingState();
 }

@@ -68,6 +68,11 @@ protected:
     virtual void withTickHeldOff(const std::function<void()>& action) { action(); }
     // Called while playMusic or beep wait for the player: let time pass until it has moved on.
     virtual void waitForPlayer() = 0;
+    // Each change the game makes to the player, as it is made (inside withTickHeldOff): for a
+    // front end that keeps a copy of the player where its tones are made (the page's audio
+    // worklet). entry is the appended one; a start of a running player is passed on too.
+    enum class PlayerChange : std::uint8_t { append, start, stop };
+    virtual void playerChanged(PlayerChange /*change*/, const MusicEntry& /*entry*/) {}
 
     MusicPlayer& player() { return player_; }
 
@@ -88,6 +93,8 @@ protected:
 
 private:
     bool playerRunning();
+    // With the tick held off.
+    void startPlayer();
 
     Machine machine_;
     KeyboardBuffer keyboard_;

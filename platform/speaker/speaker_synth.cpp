@@ -152,6 +152,30 @@ void SpeakerSynth::render(MusicPlayer& player, std::span<std::int16_t> out, bool
     }
 }
 
+void SpeakerSynth::alignClock(std::int64_t samples)
+{
+    // After n samples the accumulator has gained n * kScaledCyclesPerSample and given up one
+    // kScaledCyclesPerTick for every tick.
+    tickAccumulator_ = (samples % kScaledCyclesPerTick) * kScaledCyclesPerSample % kScaledCyclesPerTick;
+}
+
+void PlayerClock::advance(MusicPlayer& player, std::int64_t samples)
+{
+    // From tick to tick rather than sample by sample: the tick falls on the first sample that
+    // takes the accumulator to a whole tick, as in SpeakerSynth::advanceClock.
+    while (samples > 0) {
+        const std::int64_t toTick_samples =
+            (kScaledCyclesPerTick - accumulator_ + kScaledCyclesPerSample - 1) / kScaledCyclesPerSample;
+        if (samples < toTick_samples) {
+            accumulator_ += samples * kScaledCyclesPerSample;
+            return;
+        }
+        accumulator_ += toTick_samples * kScaledCyclesPerSample - kScaledCyclesPerTick;
+        samples -= toTick_samples;
+        player.tick();
+    }
+}
+
 void SpeakerSynth::reset()
 {
     phase_ = 0.0;

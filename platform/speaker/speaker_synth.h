@@ -26,6 +26,10 @@ public:
     void render(MusicPlayer& player, std::span<std::int16_t> out, bool muted = false);
     // Silence at once (after the player was stopped), without a click on the next tone.
     void reset();
+    // Sets the tick clock where it stands after the given number of samples from the start, as
+    // if it had run all along: a synth that renders only while there is sound to play (the
+    // page's audio worklet) then ticks on the same samples as a PlayerClock that never stopped.
+    void alignClock(std::int64_t samples);
 
 private:
     static constexpr std::size_t kPending = 32;
@@ -41,6 +45,17 @@ private:
     double frequency_hz_ = 0.0; // the tone sounding, or fading out after the speaker went off
     std::array<double, kPending> pending_{};
     std::size_t now_ = 0; // where in pending_ the sample being made goes
+};
+
+// Ticks a player over a number of samples exactly as SpeakerSynth::render does, without making
+// any: for a front end whose tones are made elsewhere from a copy of the queue (the page's audio
+// worklet) while the game still has to know where its music stands.
+class PlayerClock {
+public:
+    void advance(MusicPlayer& player, std::int64_t samples);
+
+private:
+    std::int64_t accumulator_ = 0;
 };
 
 } // namespace pwisp

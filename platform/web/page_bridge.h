@@ -25,11 +25,10 @@ void wake();
 double localTimeOfDay_ms();
 // page.present: rows [firstRow, firstRow + rowCount) of an RGBA picture of width_px x height_px.
 void present(const std::uint32_t* rgba, int width_px, int height_px, int firstRow, int rowCount);
-// page.audioLive: the audio worklet is there to be fed (its context running, or suspended by the
-// page for quiet, which the next samples resume).
-bool audioLive();
-// page.audioSamples: 48000 Hz samples for the worklet to play next.
-void audioSamples(const std::int16_t* samples, int count);
+// page.speakerOps: changes to the player for the audio worklet's speaker (speaker-worklet.js,
+// which hands them to speaker_module.cpp), count of them, four numbers each: the SpeakerOp code,
+// the sample of the run time it was made on, an appended entry's ticks and frequency (0 a gap).
+void speakerOps(const double* ops, int count);
 // page.seed: each seed of the random source, for a test to start a headless run in step.
 void seed(float seed);
 // page.showMuted: the sound button's state.
@@ -42,8 +41,10 @@ void toggleFullscreen();
 // page.services: the running services' address, which the page hands back to the exports
 // below; null when the run is over.
 void attach(WebServices* services);
-// page.refused: address parameters the program does not understand.
-void refused(const std::string& parameters);
+// page.refused: the run does not start, for the address's parameters that cannot be taken: one
+// line each, naming the parameter and what it accepts. The run's status is 2, as for a bad
+// command line, and page.ended is not called.
+void refused(const std::string& problems);
 // page.ended: the run is over, with its exit status and the message the command line would print
 // (empty for a normal end).
 void ended(int status, const std::string& message);

@@ -13,12 +13,6 @@ namespace pwisp {
 
 namespace {
 
-// The worklet plays what is rendered this far ahead of the run time: enough to ride out a busy
-// main thread, short enough that a beep follows its key at once.
-constexpr std::int64_t kLookahead_samples = kSampleRate_hz * 60 / 1000;
-constexpr std::size_t kChunk_samples = 480;
-// A page that stood still (a background tab, a debugger) catches up at most this much music.
-constexpr std::int64_t kMaxCatchUp_samples = kSampleRate_hz * 5;
 // A wait for the player to move on: a few of its ticks.
 constexpr double kPlayerWait_ms = 2.0;
 constexpr long long kDay_ms = 24LL * 60 * 60 * 1000;
@@ -29,13 +23,13 @@ EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void*
 {
     auto* services = static_cast<WebServices*>(userData);
     const WebKeyEvent key{event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0, event->repeat != 0};
-    return services->keyDown(key) ? EM_TRUE : EM_FALSE;
+    return services->keyDown(key).claimed ? EM_TRUE : EM_FALSE;
 }
 
 } // namespace
 
 WebServices::WebServices(const WebOptions& options)
-    : MachineServices(options.accepted, options.commandTail), muted_(options.mute), chunk_(kChunk_samples)
+    : MachineServices(options.accepted, options.commandTail), muted_(options.mute)
 {
     const double now_ms = emscripten_get_now();
     if (options.startClock_centiseconds) {
@@ -44,17 +38,24 @@ WebServices::WebServices(const WebOptions& options)
     audioStart_ms_ = now_ms;
     page::attach(this);
     page::showMuted(muted_);
+    if (muted_) {
+        handOver(SpeakerOp::mute, MusicEntry{});
+    }
     // On the window, not the canvas: the keys reach the game wherever the page's focus is.
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
 }
 
 WebServices::~WebServices()
 {
+    // The sound ends with the program, as the window's device closes with it.
+    pumpAudio();
+    handOver(SpeakerOp::stop, MusicEntry{});
+    sendOps();
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     page::attach(nullptr);
 }
 
-bool WebServices::keyDown(const WebKeyEvent& event)
+WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
 {
     const WebKeyDown down = translateWebKey(event);
     switch (down.action) {
@@ -74,7 +75,18 @@ bool WebServices::keyDown(const WebKeyEvent& event)
     case WebKeyAction::none:
         break;
     }
-    return down.claimed;
+    return down;
+}
+
+bool WebServices::tap()
+{
+    // Only a page of text waits for any key and nothing else: at "Play Again (Y)?" a key other
+    // than Y ends the program, which a stray tap must not do.
+    if (!waitingForAnyKey_ || machine().modeCode() != 0) {
+        return false;
+    }
+    keyDown(WebKeyEvent{" "});
+    return true;
 }
 
 void WebServices::narrate(const Narration& narration)
@@ -87,10 +99,11 @@ void WebServices::setMuted(bool muted)
 {
     muted_ = muted;
     page::showMuted(muted_);
-    // A tune that plays on while the game waits for a key is heard again at once.
-    if (!muted_) {
-        pumpAudio(true);
-    }
+    // The worklet's player ticks on muted, so a tune that plays on while the game waits for a
+    // key is heard again at once, where it stands.
+    pumpAudio();
+    handOver(muted_ ? SpeakerOp::mute : SpeakerOp::unmute, MusicEntry{});
+    sendOps();
 }
 
 long long WebServices::timeOfDay_ms() const
@@ -115,6 +128,7 @@ void WebServices::seedRandom(float seed)
 
 void WebServices::sleep(double timeout_ms, bool forKey)
 {
+    sendOps();
     page::sleep(timeout_ms, forKey);
 }
 
@@ -173,58 +187,57 @@ void WebServices::showPicture()
     present();
 }
 
-WebServices::AudioPump WebServices::pumpAudio(bool eager)
+void WebServices::pumpAudio()
 {
+    // The game's player ticked up to the run time now, on the same samples as the worklet's
+    // copy ticks on (PlayerClock, tick to tick); no sample is made here.
     const auto due = static_cast<std::int64_t>((emscripten_get_now() - audioStart_ms_) * (kSampleRate_hz / 1000.0));
-    const bool live = !muted_ && page::audioLive();
-    const std::int64_t target = live ? due + kLookahead_samples : due;
-    if (target - rendered_samples_ > kMaxCatchUp_samples) {
-        rendered_samples_ = target - kMaxCatchUp_samples;
+    if (due > at_samples_) {
+        clock_.advance(player(), due - at_samples_);
+        at_samples_ = due;
     }
-    // While the worklet is fed, samples go over a whole chunk at a time (a clock spin comes here
-    // a hundred times a second), unless the player has just been started.
-    const std::int64_t least = live && !eager ? static_cast<std::int64_t>(kChunk_samples) : 1;
-    if (target - rendered_samples_ < least) {
-        return quiet_ && !player().running() ? AudioPump::quiet : AudioPump::ahead;
+}
+
+void WebServices::handOver(SpeakerOp op, const MusicEntry& entry)
+{
+    ops_.insert(ops_.end(),
+                {static_cast<double>(op), static_cast<double>(at_samples_), static_cast<double>(entry.ticks),
+                 static_cast<double>(entry.kind == MusicEntryKind::sound ? entry.frequency_hz : 0)});
+}
+
+void WebServices::sendOps()
+{
+    if (!ops_.empty()) {
+        page::speakerOps(ops_.data(), static_cast<int>(ops_.size() / 4));
+        ops_.clear();
     }
-    // An idle player's ticks change nothing, and its next start is ticked within one tick period
-    // either way (as in the window), so silence is not rendered at all.
-    if (quiet_ && !player().running()) {
-        rendered_samples_ = target;
-        return AudioPump::quiet;
+}
+
+void WebServices::playerChanged(PlayerChange change, const MusicEntry& entry)
+{
+    switch (change) {
+    case PlayerChange::append:
+        handOver(SpeakerOp::append, entry);
+        break;
+    case PlayerChange::start:
+        handOver(SpeakerOp::start, entry);
+        break;
+    case PlayerChange::stop:
+        handOver(SpeakerOp::stop, entry);
+        break;
     }
-    bool posted = false;
-    while (rendered_samples_ < target) {
-        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(target - rendered_samples_, kChunk_samples));
-        const std::span<std::int16_t> piece(chunk_.data(), count);
-        synth_.render(player(), piece, !live);
-        rendered_samples_ += static_cast<std::int64_t>(count);
-        if (live) {
-            page::audioSamples(piece.data(), static_cast<int>(count));
-            posted = true;
-        }
-        quiet_ = !player().running() &&
-                 std::all_of(piece.begin(), piece.end(), [](std::int16_t sample) { return sample == 0; });
-        if (quiet_) {
-            rendered_samples_ = target;
-            break;
-        }
-    }
-    if (posted) {
-        return AudioPump::posted;
-    }
-    return quiet_ ? AudioPump::quiet : AudioPump::ahead;
 }
 
 void WebServices::withTickHeldOff(const std::function<void()>& action)
 {
-    // One thread: the tick runs only inside pumpAudio, so bringing it up to date first is all
-    // the holding off there is. A start is rendered at once, so the worklet hears of it.
+    // One thread: the game's player is ticked only inside pumpAudio, so bringing it up to date
+    // first is all the holding off there is. The changes go to the worklet with the sample they
+    // were made on, at the next wait (sleep) at the latest; a start at once, so that a beep
+    // leaves for the worklet before anything else runs.
     pumpAudio();
     action();
-    if (player().running()) {
-        quiet_ = false;
-        pumpAudio(true);
+    if (!ops_.empty() && ops_[ops_.size() - 4] != static_cast<double>(SpeakerOp::append)) {
+        sendOps();
     }
 }
 
@@ -256,7 +269,9 @@ std::string WebServices::waitKey()
         if (!keyboard().empty()) {
             return keyboard().readCharacter();
         }
+        waitingForAnyKey_ = true;
         sleep(-1.0, true);
+        waitingForAnyKey_ = false;
     }
 }
 

@@ -1,10 +1,12 @@
 // The web front end's services: the shared machine model shown in the page's canvas, keys from
-// the browser's key events, the time of day from the browser, and the speaker rendered here and
-// played by the page's audio worklet. Every wait gives the browser its event loop back
+// the browser's key events, the time of day from the browser, and the speaker: the game's player
+// is ticked here, and every change to it is handed to the page's audio worklet, whose copy of
+// player and tone generator plays it. Every wait gives the browser its event loop back
 // (Asyncify), so the page never blocks.
 #pragma once
 
 #include "machine_services.h"
+#include "speaker_replica.h"
 #include "speaker_synth.h"
 #include "web_keys.h"
 #include "web_options.h"
@@ -34,21 +36,19 @@ public:
     void narrate(const Narration& narration) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
-    // Returns whether the page takes the key from the browser.
-    bool keyDown(const WebKeyEvent& event);
+    // Returns what became of it (claimed: the page takes the key from the browser).
+    WebKeyDown keyDown(const WebKeyEvent& event);
+    // A tap on the picture: a blank where the game waits for any key on a page of text (the
+    // rules and the notice page), nothing elsewhere. Returns whether it passed the page.
+    bool tap();
     void setMuted(bool muted);
     // The picture as it is now, at the end of the run.
     void showPicture();
 
-    enum class AudioPump { quiet, posted, ahead };
-    // Brings the player up to the time now; while the page's audio runs, renders a little
-    // ahead and hands the samples to the worklet. Called at every service call and whenever
-    // the worklet runs low. eager: hand over even less than a chunk.
-    AudioPump pumpAudio(bool eager = false);
-
 protected:
     void withTickHeldOff(const std::function<void()>& action) override;
     void waitForPlayer() override;
+    void playerChanged(PlayerChange change, const MusicEntry& entry) override;
 
 private:
     // The picture, the speaker: what each call that may wait does first.
@@ -58,6 +58,12 @@ private:
     // negative).
     void sleep(double timeout_ms, bool forKey);
     long long timeOfDay_ms() const;
+    // Ticks the game's player up to the run time now.
+    void pumpAudio();
+    // Queues an operation for the worklet's speaker, on the sample the player stands at.
+    void handOver(SpeakerOp op, const MusicEntry& entry);
+    // Posts the queued operations to the worklet.
+    void sendOps();
 
     std::optional<long long> clockOffset_ms_; // test clock: added to the page's run time
     std::string readOut_;
@@ -70,13 +76,15 @@ private:
     std::array<Rgb, 16> shownPalette_{};
     std::vector<std::uint32_t> rgba_;
 
-    // The speaker: samples rendered so far against the run time since audioStart_ms_.
-    SpeakerSynth synth_;
+    // The speaker: the game's player ticked over the run time since audioStart_ms_, in samples;
+    // its tones are made by the worklet's replica (SpeakerReplica), which is handed every change
+    // to the player, four numbers each: code, sample, ticks, frequency.
+    PlayerClock clock_;
     double audioStart_ms_ = 0.0;
-    std::int64_t rendered_samples_ = 0;
-    bool quiet_ = true; // idle player and a silent tail: nothing to render until it starts
+    std::int64_t at_samples_ = 0;
+    std::vector<double> ops_;
     bool muted_ = false;
-    std::vector<std::int16_t> chunk_;
+    bool waitingForAnyKey_ = false; // asleep in waitKey
 };
 
 } // namespace pwisp

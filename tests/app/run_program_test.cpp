@@ -160,6 +160,21 @@ TEST_F(RunProgramTest, TheTraceShowsARefusedModeAndTheFailureEndsTheRun)
                            "43200.00 setDisplayMode 12 -> error 5\n");
 }
 
+TEST_F(RunProgramTest, TheNarrationFileHasALinePerSentenceAndTheTraceNone)
+{
+    const std::string script = file("keys.txt", "key 1\n");
+    const std::string narration = path("said.txt");
+    const std::string trace = path("trace.txt");
+    const auto game = [](RunTimeServices& services) {
+        services.narrate({"Row 3: 4 red", Urgency::polite, "the board"});
+        services.printText("x", LineEnd::none);
+        services.narrate({"Column 1 refused: row 2 is empty", Urgency::assertive, "the board"});
+    };
+    EXPECT_EQ(run({"--headless", "--script", script, "--narration", narration, "--trace", trace}, game), 0);
+    EXPECT_EQ(read(narration), "43200.00 polite Row 3: 4 red\n43200.00 assertive Column 1 refused: row 2 is empty\n");
+    EXPECT_EQ(read(trace), "43200.00 printText \"x\" noLineEnd\n");
+}
+
 TEST_F(RunProgramTest, TheWavIsFinishedWhenTheScriptQuits)
 {
     const std::string script = file("keys.txt", "wait 0.5\nquit\nkey 1\n");

@@ -63,14 +63,15 @@ const AcceptedProfiles kCga{false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DisplaySelection,
-    ::testing::Values(DisplayCase{"vga", kVga, "", 12, 1.2F, {"12 -> ok"}},
-                      DisplayCase{"ega", kEga, "", 9, 1, {"12 -> error 5", "9 -> ok"}},
-                      DisplayCase{"cga", kCga, "", 1, 1, {"12 -> error 5", "9 -> error 5", "1 -> ok"}},
-                      DisplayCase{"tail_cga_on_vga", kVga, "  cga", 1, 1, {"12 -> ok", "1 -> ok"}},
-                      DisplayCase{"tail_ega_on_vga", kVga, "ega", 9, 1, {"12 -> ok", "9 -> ok"}},
-                      DisplayCase{"tail_both_words", kVga, "EGA CGA", 12, 1.2F, {"12 -> ok"}},
-                      DisplayCase{"tail_with_trailing_blank", kVga, "EGA ", 12, 1.2F, {"12 -> ok"}},
-                      DisplayCase{"tail_with_leading_tab", kVga, "\tega", 12, 1.2F, {"12 -> ok"}}),
+    ::testing::Values(DisplayCase{"vga", kVga, "", display_mode::k640x480, 1.2F, {"12 -> ok"}},
+                      DisplayCase{"ega", kEga, "", display_mode::k640x350, 1, {"12 -> error 5", "9 -> ok"}},
+                      DisplayCase{
+                          "cga", kCga, "", display_mode::k320x200, 1, {"12 -> error 5", "9 -> error 5", "1 -> ok"}},
+                      DisplayCase{"tail_cga_on_vga", kVga, "  cga", display_mode::k320x200, 1, {"12 -> ok", "1 -> ok"}},
+                      DisplayCase{"tail_ega_on_vga", kVga, "ega", display_mode::k640x350, 1, {"12 -> ok", "9 -> ok"}},
+                      DisplayCase{"tail_both_words", kVga, "EGA CGA", display_mode::k640x480, 1.2F, {"12 -> ok"}},
+                      DisplayCase{"tail_with_trailing_blank", kVga, "EGA ", display_mode::k640x480, 1.2F, {"12 -> ok"}},
+                      DisplayCase{"tail_with_leading_tab", kVga, "\tega", display_mode::k640x480, 1.2F, {"12 -> ok"}}),
     [](const ::testing::TestParamInfo<DisplayCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(DisplaySelection, NoProfileAtAllFailsAtTheFirstMarker)

@@ -206,7 +206,7 @@ TEST(TurnInput, HelpLineTogglesOnlyInTheSixteenColourProfiles)
         << vga.trace.str();
 
     Game cga(AcceptedProfiles{false, false, true});
-    ASSERT_EQ(cga.flow.state().profileCode, 1.0F);
+    ASSERT_EQ(cga.flow.state().profileCode, display_mode::k320x200);
     cga.type({KeyStroke::extended(scan::f1), KeyStroke::plain(chars::enter)});
     cga.flow.readColumnKeys();
     EXPECT_EQ(cga.text(25, 1, 40), std::string(40, ' '));

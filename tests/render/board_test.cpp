@@ -188,7 +188,7 @@ TEST(ColorKeyBlackSample, IsAWhiteRingWithABlackInside)
 TEST(UnknownProfile, DrawsNothing)
 {
     StillServices services;
-    services.setDisplayMode(12.0F);
+    services.setDisplayMode(display_mode::k640x480);
     const FrameBuffer before = services.machine().frame();
     GameState state;
     state.profileCode = 0.0F;

@@ -34,8 +34,13 @@ const kRefusedAgain_s = 1.2;
 // this long at the question, the page until the recording has been quiet kTuneOver_ms.
 const kEndTuneWait_s = 10;
 const kTuneOver_ms = 700;
-// How much the delay from a key to its beep may vary between the two beeps.
-const kBeepSpread_s = 0.1;
+// How much the delay from a key to its beep may vary between the two beeps. A beep held back
+// until the next key (a page asleep when it should sound) is a second off; a loaded machine
+// delays the first beep after a quiet spell (the audio resumed) by up to 0.16 s as measured.
+const kBeepSpread_s = 0.3;
+// How long the page keeps its audio context running after the last sound or key (page.js).
+const kQuietPeriod_ms = 1500;
+const kInQuiet_ms = 800;
 const kSettle_ms = 20000;
 // A fresh profile's first page is slow on a loaded machine.
 const kFirstPage_ms = 90000;
@@ -122,7 +127,7 @@ class PageRun {
 
   async snap(name) {
     this.step = `snap ${name}`;
-    this.shots.push({ name, ...await this.driver.canvasPixels('#screen') });
+    this.shots.push({ name, ...await this.driver.picturePixels() });
     // The whole page in the middle of a game, for a look at it.
     if (this.profile.name === 'vga' && name === 'help') {
       await this.driver.screenshot(join(this.work, '..', 'page.png'));
@@ -132,7 +137,15 @@ class PageRun {
 
 // The first game and the replay question: both introduction pages, the board, pegs, a column
 // refused twice, F1 twice, "?", Q, the replay question, Y.
-async function playFirstGame(run) {
+// Until the recording has been quiet kTuneOver_ms (a tune over), at most kEndTuneWait_s.
+async function untilQuiet(recording) {
+  const start = Date.now();
+  while (recording.loudAgo_ms() < kTuneOver_ms && Date.now() - start < kEndTuneWait_s * 1000) {
+    await pause(50);
+  }
+}
+
+async function playFirstGame(run, recording) {
   const { driver } = run;
   await run.snap('rules');
   // The tune still plays (the page suspends its audio once the speaker has been quiet a while).
@@ -147,11 +160,21 @@ async function playFirstGame(run) {
     await run.press(key);
   }
   await run.snap('pegs');
-  run.refusedAt_ms = [Date.now()];
+  // The first beep after a quiet spell: a beep asked for while the introduction's tune plays
+  // would wait for its end, and no longer follow its key.
+  run.step = 'the introduction\'s tune';
+  await untilQuiet(recording);
+  // The keys' times as the page's key events have them: a driver may take a while to deliver one.
   await run.press('Enter'); // the fourth row is empty: refused with a beep
-  await pause(kRefusedAgain_s * 1000);
-  run.refusedAt_ms.push(Date.now());
+  run.refusedAt_ms = [(await run.status()).lastKey_ms];
+  // The beep (0.25 s) is over, but the page's quiet period is not: the context still runs.
+  await pause(kInQuiet_ms);
+  run.audioBetweenBeeps = await driver.evaluate(() => window.pwispProbe.audioState());
+  await pause(kRefusedAgain_s * 1000 - kInQuiet_ms);
   await run.press('Enter'); // and again
+  run.refusedAt_ms.push((await run.status()).lastKey_ms);
+  // The beep sounds: the audio context runs (any key resumes one the page suspended for quiet).
+  run.audioAtBeep = await driver.evaluate(() => window.pwispProbe.audioState());
   await run.snap('refused');
   await run.press('F1');
   await run.snap('help');
@@ -161,8 +184,11 @@ async function playFirstGame(run) {
   await run.snap('pattern');
   await run.press('q');
   await run.snap('replay');
-  // Well past the time the headless run reaches the question, so its wait is never negative.
-  await pause(1000);
+  // Well past the time the headless run reaches the question, so its wait is never negative;
+  // and past the page's quiet period (1.5 s after the last sound or key), so the page has
+  // suspended its audio context.
+  await pause(kQuietPeriod_ms + 1000);
+  run.audioAfterQuiet = await driver.evaluate(() => window.pwispProbe.audioState());
   await run.press('y');
   await run.snap('second-board');
 }
@@ -192,10 +218,7 @@ async function playSecondGame(run, keys, recording) {
   await run.snap('second-replay');
   // The end tune may outlast the sliding message; the program's end would cut it.
   run.step = 'the end tune';
-  const start = Date.now();
-  while (recording.loudAgo_ms() < kTuneOver_ms && Date.now() - start < kEndTuneWait_s * 1000) {
-    await pause(50);
-  }
+  await untilQuiet(recording);
   await run.press('n');
 }
 
@@ -284,6 +307,17 @@ function probeTones(opts, wav) {
 
 // ---- Runs.
 
+// The page offers a start where the browser holds its sound back until a gesture (every engine
+// here, with a fresh profile): a click on the picture takes it, and the program runs with its
+// tune from the first note. Where the page runs at once the click only resumes the sound.
+async function takeStart(driver) {
+  await driver.waitFor(() => window.pwispStatus && window.pwispStatus.state !== 'loading', null,
+    { timeout_ms: kFirstPage_ms, what: 'the start offer' });
+  await driver.click('#screen');
+  await driver.waitFor(() => window.pwispStatus.state !== 'offered', null,
+    { timeout_ms: kSettle_ms, what: 'the program\'s start after the click' });
+}
+
 async function playProfile(driver, pulse, site, opts, profile) {
   const work = join(opts.work, driver.engine, profile.name);
   mkdirSync(work, { recursive: true });
@@ -294,13 +328,10 @@ async function playProfile(driver, pulse, site, opts, profile) {
   try {
     run.step = 'the page\'s load';
     await driver.open(`${site.url}?clock=${kStartClock}${profile.query ? '&' + profile.query : ''}`);
-    await driver.waitFor(() => window.pwispStatus && window.pwispStatus.presents > 0, null,
-      { timeout_ms: kFirstPage_ms, what: 'the first picture' });
-    // A click starts the sound, during the introduction's tune.
-    await driver.click('#screen');
+    await takeStart(driver);
     await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null,
       { timeout_ms: kSettle_ms, what: 'the first key wait' });
-    await playFirstGame(run);
+    await playFirstGame(run, recording);
 
     // The seeds are all known now: the headless runs tell the second game's pattern.
     run.step = 'the headless runs';
@@ -351,8 +382,12 @@ async function playProfile(driver, pulse, site, opts, profile) {
     if (!notice.includes('The program has ended.') || !notice.includes('New start')) {
       failures.push(`the end is not shown: "${notice.trim()}"`);
     }
-    if (run.audioStateInTune !== 'running') {
-      failures.push(`the AudioContext is ${run.audioStateInTune} during the tune`);
+    if (run.audioStateInTune !== 'running' || run.audioAtBeep !== 'running' || run.audioBetweenBeeps !== 'running') {
+      failures.push(`the AudioContext is ${run.audioStateInTune} during the tune, ${run.audioAtBeep} at the beep, ` +
+        `${run.audioBetweenBeeps} ${kInQuiet_ms} ms after it`);
+    }
+    if (run.audioAfterQuiet !== 'suspended') {
+      failures.push(`the AudioContext is ${run.audioAfterQuiet} after ${kQuietPeriod_ms / 1000 + 1} s of quiet`);
     }
 
     const final = runHeadless(opts, dir, profile, start, noticeWait_s, replayWait_s, keys);
@@ -368,7 +403,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     writeWav(recorded, samples);
     const expected = probeTones(opts, join(dir, 'speaker.wav'));
     const heard = probeTones(opts, recorded);
-    const verdict = compareTones(expected, heard, kRate_hz);
+    const verdict = compareTones(expected, heard, kRate_hz, { fromFirstNote: true });
     console.log(`    sound: ${describeTones(verdict, heard, kRate_hz)}`);
     // The refused columns' beeps: the second must sound as the first, after a quiet spell.
     const beeps = expected.map((tone, j) => (tone.samples < 0.3 * kRate_hz && Math.abs(tone.frequency_hz - 800) < 4 ? j : -1))
@@ -387,12 +422,27 @@ async function playProfile(driver, pulse, site, opts, profile) {
         console.log(`    ${text}`);
       }
     }
+    // As loud as the window: each tone heard peaks where the WAV's does (the tone generator's
+    // square at about a quarter of full scale), none scaled or clipped on the way.
+    const wav = readWavSamples(join(dir, 'speaker.wav'));
+    const ratios = expected.map((tone, j) => {
+      const i = verdict.heardAt[j];
+      return i < 0 ? NaN : peakOf(samples, heard[i]) / peakOf(wav, tone);
+    }).filter((ratio) => Number.isFinite(ratio));
+    // (A sound server run dry changes no tone's level, so this fails whatever else happened.)
+    if (ratios.some((ratio) => ratio < 0.9 || ratio > 1.1)) {
+      failures.push(`sound: the tones' peaks are ${ratios.map((r) => r.toFixed(2)).join(' ')} of the WAV's`);
+    }
     const toneFailures = verdict.problems.map((text) => `sound: ${text} (recording kept as ${recorded})`);
-    if (kToneCheckStrict) {
+    const dropouts = countDropouts(samples);
+    if (dropouts === 0) {
       failures.push(...toneFailures);
     } else {
+      // The page's tones are made in its worklet and never end in a step: a fall straight to
+      // silence is the sound server given nothing in time, the browser's audio thread late (a
+      // loaded machine), which the page cannot help.
       for (const text of toneFailures) {
-        console.log(`    reported, not failed: ${text}`);
+        console.log(`    reported, not failed (the output ran dry ${dropouts} times): ${text}`);
       }
     }
   } catch (error) {
@@ -405,9 +455,33 @@ async function playProfile(driver, pulse, site, opts, profile) {
   return failures;
 }
 
-// The page's tones broke now and then while it rendered its sound on its own thread; until it
-// plays them where they are heard, the tone check is reported and does not fail the test.
-const kToneCheckStrict = false;
+// The samples of a 16-bit mono WAV as the headless front end writes it (a 44-byte header).
+function readWavSamples(path) {
+  const bytes = readFileSync(path);
+  return new Int16Array(bytes.buffer.slice(bytes.byteOffset + 44, bytes.byteOffset + bytes.length - (bytes.length % 2)));
+}
+
+// The loudest sample of a tone ({ start, samples }) found in these samples.
+function peakOf(samples, tone) {
+  let peak = 0;
+  for (let i = tone.start; i < Math.min(samples.length, tone.start + tone.samples); ++i) {
+    peak = Math.max(peak, Math.abs(samples[i]));
+  }
+  return peak;
+}
+
+// The times the recorded sound fell in one step from a loud sample to silence that lasts: the tone
+// generator's sound never does (its tones fade in and out over half a millisecond, and its square
+// wave's edges pass zero), so each is the sound server finding no samples in time.
+function countDropouts(samples) {
+  let count = 0;
+  for (let i = 1; i + 2 < samples.length; ++i) {
+    if (Math.abs(samples[i - 1]) > 2000 && samples[i] === 0 && samples[i + 1] === 0 && samples[i + 2] === 0) {
+      count += 1;
+    }
+  }
+  return count;
+}
 
 // A forced profile the display lacks: the page shows the failure's message, and a new start;
 // then F12 and the mute button, and a touch key.
@@ -417,6 +491,7 @@ async function failureShown(driver, site) {
   const waits = (n, what) => driver.waitFor((at) => window.pwispStatus.inputWaits >= at, n,
     { timeout_ms: kSettle_ms, what });
   await driver.open(`${site.url}?clock=${kStartClock}&display=cga&tail=ega`);
+  await takeStart(driver);
   await driver.waitFor(() => window.pwispStatus && window.pwispStatus.inputWaits >= 1, null,
     { timeout_ms: kFirstPage_ms, what: 'the first key wait' });
   await driver.press('Enter');
@@ -442,7 +517,8 @@ async function failureShown(driver, site) {
     failures.push('the failure: the notice stays up after a new start');
   }
   // F12 mutes and unmutes, as in the window, and so does the button; neither is a key for the game.
-  const muteShown = () => driver.evaluate(() => document.getElementById('mute').textContent);
+  const muteShown = () => driver.evaluate(() => (document.getElementById('mute').getAttribute('aria-pressed') === 'true' ?
+    'Sound off' : 'Sound on'));
   const shown = [];
   await driver.press('F12');
   shown.push(await muteShown());
