@@ -487,11 +487,14 @@ tune_stream_on_a_sound_server() {
     [ "$(streams)" = 0 ] || fail "streams on the server before the game: $(pactl list short sink-inputs)"
     {
         # The introduction's tune is playing by then; it is over after 12.8 s at most, and the
-        # device is closed half a second after it fell silent.
+        # device is closed half a second after it fell silent. The stream leaves the server when
+        # SDL's close is done, which on the null sink (running ahead of the clock) has taken
+        # seconds on a loaded machine: the script holds while the test looks.
         echo "wait 0.8"
         echo "text $work/tune.txt"
-        echo "wait 14.5"
+        echo "wait 13"
         echo "text $work/silence.txt"
+        echo "wait 10"
         echo "key space"
         echo "key space"
         column=1
@@ -517,10 +520,22 @@ tune_stream_on_a_sound_server() {
         fi
         count=$(streams)
         echo "$mark: $count stream(s) on the server"
-        case $mark in
-        silence) [ "$count" = 0 ] || fail "$mark: $count stream(s) still open a second after the tune" ;;
-        *) [ "$count" -ge 1 ] || fail "$mark: no stream while the tune plays" ;;
-        esac
+        if [ "$mark" = silence ]; then
+            # The tune is over; the stream goes once the device's close is done.
+            tenths=0
+            while [ "$count" != 0 ] && [ $tenths -lt 90 ]; do
+                sleep 0.1
+                tenths=$((tenths + 1))
+                count=$(streams)
+            done
+            echo "silence: the stream left the server $tenths tenths of a second later"
+            [ "$count" = 0 ] || {
+                fail "$mark: $count stream(s) still open 9 s after the tune"
+                pactl list sink-inputs | grep -i "process.id\|latency"
+            }
+        else
+            [ "$count" -ge 1 ] || fail "$mark: no stream while the tune plays"
+        fi
     done
     wait_for_exit "$pid" 300
     [ "$status" = 0 ] || { fail "game: exit status $status"; cat "$work/game.out"; kill -9 "$pid" 2>/dev/null; }
