@@ -64,15 +64,11 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_option("--display", raw.display,
                    "Profiles the display accepts: vga all three (default), ega 640x350 and 320x200, "
                    "cga 320x200, text none")
-        ->type_name("vga|ega|cga|text")
-        ->check(CLI::IsMember({"vga", "ega", "cga", "text"}).description(""));
+        ->type_name(std::string(kDisplayNames))
+        ->check(CLI::Validator([](const std::string& name) { return displayNameProblem(name); }, ""));
     app.add_option("--clock", raw.clock, "Time of day the virtual clock starts at (headless; default 12:00:00.00)")
-        ->type_name("HH:MM:SS.hh")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                return parseTimeOfDay(text) ? std::string() : "bad time of day '" + text + "', expected HH:MM:SS.hh";
-            },
-            ""));
+        ->type_name(std::string(kTimeOfDayForm))
+        ->check(CLI::Validator([](const std::string& text) { return timeOfDayProblem(text); }, ""));
     app.add_option("--trace", raw.trace, "Write one line per run-time service call to FILE")->type_name("FILE");
     app.add_option("--wav", raw.wav, "Write the speaker's sound to FILE as 16-bit mono 48000 Hz WAV (headless)")
         ->type_name("FILE");

@@ -35,7 +35,9 @@ pwisp_room(platform/tracing BUILT_ON platform/services NATIVE
   ABOUT "TracingServices: a wrapper that writes one line per call")
 pwisp_room(platform/script BUILT_ON platform/machine NATIVE
   ABOUT "script reader and key names, script runner, the snaps' PNGs")
-pwisp_room(platform/front_end BUILT_ON platform/machine platform/script NATIVE
+pwisp_room(platform/fit
+  ABOUT "the picture's rectangle and whole multiples on an output: one rule for the window and the page")
+pwisp_room(platform/front_end BUILT_ON platform/machine platform/script platform/fit NATIVE
   ABOUT "FrontEndOptions: what the command line hands a front end")
 pwisp_room(platform/headless BUILT_ON platform/front_end platform/speaker NATIVE
   ABOUT "virtual clock, scripted keys, the WAV output")
@@ -43,7 +45,7 @@ pwisp_room(platform/speech BUILT_ON platform/services NATIVE
   ABOUT "SpeechService: the game's account spoken by the desktop's speech service (speech-dispatcher)")
 pwisp_room(platform/sdl BUILT_ON platform/front_end platform/speaker platform/speech NATIVE
   ABOUT "the window, scaling, keys, audio device: the only code with SDL")
-pwisp_room(platform/web BUILT_ON platform/machine platform/speaker platform/services
+pwisp_room(platform/web BUILT_ON platform/machine platform/speaker platform/services platform/fit
   ABOUT "canvas, keys, Web Audio, the page and its bridge, the audio worklet's speaker module: the only code with emscripten (its key and address translation built natively too, for their tests)")
 pwisp_room(shared BUILT_ON platform/services base
   ABOUT "GameState, waitSeconds, randomChoice: what the three above share")

@@ -3,7 +3,9 @@
 # npm packages (puppeteer-core drives Debian's Chromium and Firefox ESR, selenium-webdriver
 # WebKitGTK's WebKitWebDriver; no browser is downloaded), and plays the page in the three engines
 # against the headless front end of a native build, its sound recorded from a private PulseAudio
-# server; then checks the page's account for screen readers in Chromium's accessibility tree.
+# server; then checks the page's account for screen readers in Chromium's accessibility tree, and
+# runs the page's own cases in Chromium: its failures, its address, touch, offline, and its
+# scaling against the window's.
 # Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
 #        (default build/ci-clang, which must be built; all three engines)
 set -euo pipefail
@@ -13,7 +15,7 @@ if [[ $# -gt 0 && "$1" != --* ]]; then
     native="$1"
     shift
 fi
-for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe"; do
+for tool in "$native/app/pwisp" "$native/tools/wav_probe/wav_probe" "$native/tests/platform/sdl/window_picture"; do
     if [[ ! -x "$tool" ]]; then
         echo "test-web: $tool is missing; build $native first" >&2
         exit 1
@@ -29,3 +31,8 @@ node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/a
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
 # The account for screen readers: Chromium's accessibility tree after columns with known clues.
 node tests/platform/web/narration_in_chromium.mjs --site build/web
+for case in failures address touch offline; do
+    node "tests/platform/web/page_$case.mjs" --site build/web --work "build/web-test/$case"
+done
+node tests/platform/web/page_scaling.mjs --site build/web \
+    --window-picture "$native/tests/platform/sdl/window_picture" --work build/web-test/scaling

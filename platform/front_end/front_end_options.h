@@ -3,6 +3,7 @@
 #pragma once
 
 #include "machine.h"
+#include "picture_fit.h"
 #include "script.h"
 
 #include <filesystem>
@@ -10,13 +11,6 @@
 #include <string>
 
 namespace pwisp {
-
-// How the window blows the picture up to its rectangle.
-enum class Scaling {
-    sharp,   // whole multiples first, then a smooth fit: crisp, even pixels at any window size
-    nearest, // straight to the rectangle; pixel widths may differ by one
-    integer, // whole multiples only, with black bars round them
-};
 
 struct FrontEndOptions {
     AcceptedProfiles accepted;

@@ -54,4 +54,20 @@ std::optional<int> parseTimeOfDay(std::string_view text)
     return total;
 }
 
+std::string displayNameProblem(std::string_view name)
+{
+    if (acceptedProfilesNamed(name)) {
+        return {};
+    }
+    return "bad display '" + std::string(name) + "', expected " + std::string(kDisplayNames);
+}
+
+std::string timeOfDayProblem(std::string_view text)
+{
+    if (parseTimeOfDay(text)) {
+        return {};
+    }
+    return "bad time of day '" + std::string(text) + "', expected " + std::string(kTimeOfDayForm);
+}
+
 } // namespace pwisp

@@ -2,9 +2,11 @@
 // exports page.js calls (its `game` object, at the top of page.js, wraps each of them).
 #include "page_bridge.h"
 
+#include "picture_fit.h"
 #include "web_run.h"
 #include "web_services.h"
 
+#include <array>
 #include <emscripten.h>
 
 namespace {
@@ -51,8 +53,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (const char* parameters), {
-    Module.pwispPage.refused(UTF8ToString(parameters));
+EM_JS(void, jsRefused, (const char* problems), {
+    Module.pwispPage.refused(UTF8ToString(problems));
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -119,9 +121,9 @@ void attach(WebServices* services)
     jsAttach(services);
 }
 
-void refused(const std::string& parameters)
+void refused(const std::string& problems)
 {
-    jsRefused(parameters.c_str());
+    jsRefused(problems.c_str());
 }
 
 void ended(int status, const std::string& message)
@@ -143,10 +145,42 @@ EMSCRIPTEN_KEEPALIVE int pwisp_run(const char* query)
     return pwisp::runFromAddress(query);
 }
 
-// game.key: a touch key, by its browser key name ("ArrowUp", "1", "Enter", "F1").
-EMSCRIPTEN_KEEPALIVE void pwisp_key(void* services, const char* key)
+// game.checkAddress: the address's parameters checked before the page offers a start: 0 when
+// they can be taken, else 2 (page.refused has been told why).
+EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 {
-    servicesAt(services)->keyDown(pwisp::WebKeyEvent{key});
+    return pwisp::checkAddress(query);
+}
+
+// game.key: a touch key, by its browser key name ("ArrowUp", "1", "Enter", "F1"). Returns the
+// keystroke the game was given, its character plus 256 times its scan code ("1" 49, Up 72 * 256),
+// or -1 when the key is none of the game's (a test holds each touch key to its keystroke).
+EMSCRIPTEN_KEEPALIVE int pwisp_key(void* services, const char* key)
+{
+    const pwisp::WebKeyDown down = servicesAt(services)->keyDown(pwisp::WebKeyEvent{key});
+    return down.action == pwisp::WebKeyAction::deliver ? down.key.character + 256 * down.key.scanCode : -1;
+}
+
+// game.tap: a tap or click on the picture. Where the game waits for any key on a page of text
+// (the rules, the notice page) it passes the page as a key would; returns whether it did.
+EMSCRIPTEN_KEEPALIVE int pwisp_tap(void* services)
+{
+    return servicesAt(services)->tap() ? 1 : 0;
+}
+
+// game.fit: where a picture of pictureWidth_px x pictureHeight_px goes on an output of
+// outputWidth_px x outputHeight_px device pixels, by the window's default rule (4:3, sharp;
+// platform/fit/picture_fit.h): six ints, the rectangle's x, y, width and height and the whole
+// multiples across and down it is first blown up by, which the page reads at once (the next call
+// writes over them). Needs no running program.
+EMSCRIPTEN_KEEPALIVE const int* pwisp_fit(int outputWidth_px, int outputHeight_px, int pictureWidth_px,
+                                          int pictureHeight_px)
+{
+    static std::array<int, 6> fitted{};
+    const pwisp::PictureFit fit = pwisp::fitPicture(outputWidth_px, outputHeight_px, pictureWidth_px, pictureHeight_px,
+                                                    true, pwisp::Scaling::sharp);
+    fitted = {fit.rect.x_px, fit.rect.y_px, fit.rect.width_px, fit.rect.height_px, fit.wholeX, fit.wholeY};
+    return fitted.data();
 }
 
 // game.setMuted: the sound button.

@@ -41,8 +41,10 @@ void toggleFullscreen();
 // page.services: the running services' address, which the page hands back to the exports
 // below; null when the run is over.
 void attach(WebServices* services);
-// page.refused: address parameters the program does not understand.
-void refused(const std::string& parameters);
+// page.refused: the run does not start, for the address's parameters that cannot be taken: one
+// line each, naming the parameter and what it accepts. The run's status is 2, as for a bad
+// command line, and page.ended is not called.
+void refused(const std::string& problems);
 // page.ended: the run is over, with its exit status and the message the command line would print
 // (empty for a normal end).
 void ended(int status, const std::string& message);

@@ -1,6 +1,8 @@
 // The page's address parameters.
 #include "web_options.h"
 
+#include <optional>
+#include <set>
 
 namespace pwisp {
 
@@ -20,14 +22,21 @@ int hexValue(char c)
     return -1;
 }
 
-void refuse(WebOptions& options, std::string_view name, std::string_view value)
+// The parameter as the address wrote it (decoded), then why it is refused.
+void refuse(WebOptions& options, std::string_view name, std::string_view value, std::string_view why)
 {
-    if (!options.refused.empty()) {
-        options.refused += ' ';
+    options.problems.push_back(std::string(name) + "=" + std::string(value) + ": " + std::string(why));
+}
+
+std::optional<bool> switchValue(std::string_view value)
+{
+    if (value.empty() || value == "1" || value == "on") {
+        return true;
     }
-    options.refused.append(name);
-    options.refused += '=';
-    options.refused.append(value);
+    if (value == "0" || value == "off") {
+        return false;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -55,6 +64,9 @@ WebOptions parseWebOptions(std::string_view query)
     if (!query.empty() && query.front() == '?') {
         query.remove_prefix(1);
     }
+    // As on the command line, an option with a value is taken once (a second one is refused,
+    // not quietly preferred) while the switch may be repeated.
+    std::set<std::string, std::less<>> seen;
     while (!query.empty()) {
         const std::size_t end = query.find('&');
         const std::string_view pair = query.substr(0, end);
@@ -66,24 +78,29 @@ WebOptions parseWebOptions(std::string_view query)
         const std::string name = decodeQueryText(pair.substr(0, equals));
         const std::string value =
             equals == std::string_view::npos ? std::string{} : decodeQueryText(pair.substr(equals + 1));
-        if (name == "display") {
-            if (const auto accepted = acceptedProfilesNamed(value)) {
-                options.accepted = *accepted;
+        const bool repeated = !seen.insert(name).second;
+        if (name == "mute") {
+            if (const auto on = switchValue(value)) {
+                options.mute = *on;
             } else {
-                refuse(options, name, value);
+                refuse(options, name, value, "bad mute '" + value + "', expected 1|on|0|off");
+            }
+        } else if (name != "display" && name != "tail" && name != "clock") {
+            refuse(options, name, value, "unknown parameter '" + name + "', expected display, tail, clock or mute");
+        } else if (repeated) {
+            refuse(options, name, value, name + " given twice, expected it once");
+        } else if (name == "display") {
+            if (const std::string problem = displayNameProblem(value); !problem.empty()) {
+                refuse(options, name, value, problem);
+            } else {
+                options.accepted = *acceptedProfilesNamed(value);
             }
         } else if (name == "tail") {
             options.commandTail = value;
-        } else if (name == "clock") {
-            if (const auto start = parseTimeOfDay(value)) {
-                options.startClock_centiseconds = start;
-            } else {
-                refuse(options, name, value);
-            }
-        } else if (name == "mute") {
-            options.mute = value.empty() || value == "1" || value == "on";
+        } else if (const std::string problem = timeOfDayProblem(value); !problem.empty()) {
+            refuse(options, name, value, problem);
         } else {
-            refuse(options, name, value);
+            options.startClock_centiseconds = parseTimeOfDay(value);
         }
     }
     return options;

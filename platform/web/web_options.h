@@ -1,6 +1,8 @@
 // What the page's address tells the web front end, the counterpart of the command line:
 // ?display=vga|ega|cga|text, ?tail=WORDS (the command tail, e.g. tail=ega), ?clock=HH:MM:SS.hh
-// (the time of day the clock starts at, for tests) and ?mute=1. Plain C++, tested natively.
+// (the time of day the clock starts at, for tests) and ?mute=1. Checked as the command line
+// checks its options: a bad value, an unknown name or a repeated value stops the program before
+// it starts, with a line that names it. Plain C++, tested natively.
 #pragma once
 
 #include "machine.h"
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pwisp {
 
@@ -18,8 +21,10 @@ struct WebOptions {
     // Without it the clock is the local time of day, as in the window.
     std::optional<int> startClock_centiseconds;
     bool mute = false;
-    // Parameters the page did not understand, for the page to show ("display=xga").
-    std::string refused;
+    // One line for each parameter the page cannot take, naming it and what it accepts
+    // ("display=xga: bad display 'xga', expected vga|ega|cga|text"), in the address's order.
+    // The program starts only when there are none.
+    std::vector<std::string> problems;
 };
 
 // query is the address's search part, with or without its leading "?".

@@ -7,13 +7,38 @@
 #include "web_game.h"
 #include "web_services.h"
 
+#include <string>
+
 namespace pwisp {
+
+namespace {
+
+// As for a bad command line: nothing starts on a guess. Tells the page, and says whether.
+bool refusedAddress(const WebOptions& options)
+{
+    if (options.problems.empty()) {
+        return false;
+    }
+    std::string lines;
+    for (const std::string& problem : options.problems) {
+        lines += (lines.empty() ? "" : "\n") + problem;
+    }
+    page::refused(lines);
+    return true;
+}
+
+} // namespace
+
+int checkAddress(const char* query)
+{
+    return refusedAddress(parseWebOptions(query)) ? kStatusBadInput : kStatusNormal;
+}
 
 int runFromAddress(const char* query)
 {
     const WebOptions options = parseWebOptions(query);
-    if (!options.refused.empty()) {
-        page::refused(options.refused);
+    if (refusedAddress(options)) {
+        return kStatusBadInput;
     }
     // The game's end inside, the front end's own failures (it could not be set up) outside; the
     // last picture stays up however the game ended.

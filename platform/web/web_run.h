@@ -8,4 +8,8 @@ namespace pwisp {
 // page::ended.
 int runFromAddress(const char* query);
 
+// The address's parameters checked as runFromAddress checks them, without a run: 0 when they
+// can be taken, else 2 and the page told through page::refused.
+int checkAddress(const char* query);
+
 } // namespace pwisp

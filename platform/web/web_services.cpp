@@ -23,7 +23,7 @@ EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void*
 {
     auto* services = static_cast<WebServices*>(userData);
     const WebKeyEvent key{event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0, event->repeat != 0};
-    return services->keyDown(key) ? EM_TRUE : EM_FALSE;
+    return services->keyDown(key).claimed ? EM_TRUE : EM_FALSE;
 }
 
 } // namespace
@@ -55,7 +55,7 @@ WebServices::~WebServices()
     page::attach(nullptr);
 }
 
-bool WebServices::keyDown(const WebKeyEvent& event)
+WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
 {
     const WebKeyDown down = translateWebKey(event);
     switch (down.action) {
@@ -75,7 +75,18 @@ bool WebServices::keyDown(const WebKeyEvent& event)
     case WebKeyAction::none:
         break;
     }
-    return down.claimed;
+    return down;
+}
+
+bool WebServices::tap()
+{
+    // Only a page of text waits for any key and nothing else: at "Play Again (Y)?" a key other
+    // than Y ends the program, which a stray tap must not do.
+    if (!waitingForAnyKey_ || machine().modeCode() != 0) {
+        return false;
+    }
+    keyDown(WebKeyEvent{" "});
+    return true;
 }
 
 void WebServices::narrate(const Narration& narration)
@@ -258,7 +269,9 @@ std::string WebServices::waitKey()
         if (!keyboard().empty()) {
             return keyboard().readCharacter();
         }
+        waitingForAnyKey_ = true;
         sleep(-1.0, true);
+        waitingForAnyKey_ = false;
     }
 }
 

@@ -36,8 +36,11 @@ public:
     void narrate(const Narration& narration) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
-    // Returns whether the page takes the key from the browser.
-    bool keyDown(const WebKeyEvent& event);
+    // Returns what became of it (claimed: the page takes the key from the browser).
+    WebKeyDown keyDown(const WebKeyEvent& event);
+    // A tap on the picture: a blank where the game waits for any key on a page of text (the
+    // rules and the notice page), nothing elsewhere. Returns whether it passed the page.
+    bool tap();
     void setMuted(bool muted);
     // The picture as it is now, at the end of the run.
     void showPicture();
@@ -81,6 +84,7 @@ private:
     std::int64_t at_samples_ = 0;
     std::vector<double> ops_;
     bool muted_ = false;
+    bool waitingForAnyKey_ = false; // asleep in waitKey
 };
 
 } // namespace pwisp

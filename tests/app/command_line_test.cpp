@@ -2,6 +2,7 @@
 // line that names it.
 #include "case_name.h"
 #include "command_line.h"
+#include "named_choices.h"
 #include "version.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,27 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return testCaseName(words, testCase.index);
     });
+
+// The page's address refuses the same values with the same words (named_choices).
+TEST(CommandLineTest, BadDisplayAndClockAreRefusedInTheMachinesWords)
+{
+    const auto messageFor = [](const std::vector<std::string>& arguments) {
+        try {
+            parseCommandLine(arguments);
+        } catch (const CommandLineError& error) {
+            return std::string(error.what());
+        }
+        return std::string("accepted");
+    };
+    for (const char* name : {"VGA", "hercules", "ega "}) {
+        const std::string message = messageFor({"--display", name});
+        EXPECT_NE(message.find(displayNameProblem(name)), std::string::npos) << message;
+    }
+    for (const char* time : {"25:99:99", "-01:00:00.00", "10:00:00.5"}) {
+        const std::string message = messageFor({"--headless", "--script", "s", "--clock", time});
+        EXPECT_NE(message.find(timeOfDayProblem(time)), std::string::npos) << message;
+    }
+}
 
 TEST(CommandLineTest, HelpListsEveryOptionAndTheKeys)
 {

@@ -33,9 +33,11 @@ expected=(
     share/doc/pwisp/copyright
     share/icons/hicolor/128x128/apps/$id.png
     share/icons/hicolor/16x16/apps/$id.png
+    share/icons/hicolor/192x192/apps/$id.png
     share/icons/hicolor/256x256/apps/$id.png
     share/icons/hicolor/32x32/apps/$id.png
     share/icons/hicolor/48x48/apps/$id.png
+    share/icons/hicolor/512x512/apps/$id.png
     share/icons/hicolor/64x64/apps/$id.png
     share/icons/hicolor/scalable/apps/$id.svg
     share/man/man6/pwisp.6.gz

@@ -13,7 +13,7 @@ namespace pwisp::icon {
 
 inline constexpr std::string_view kAppId = "io.github.pigmentowisp.PigmentoWisp";
 inline constexpr int kDesignSize = 256;
-inline constexpr std::array<int, 6> kIconSizes_px{16, 32, 48, 64, 128, 256};
+inline constexpr std::array<int, 8> kIconSizes_px{16, 32, 48, 64, 128, 192, 256, 512};
 
 // Colour indices of the 16-colour palette, the ones the board itself uses.
 inline constexpr std::uint8_t kBlack = 0;

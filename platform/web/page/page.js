@@ -1,6 +1,8 @@
 // The page around the game: loads the module, shows the picture the web front end presents,
 // runs the program and offers a new start when it ends, and plays the speaker through an audio
-// worklet. Its calls to and from the program are the bridge block below.
+// worklet. Its calls to and from the program are the bridge block below. Whatever fails (a file
+// that did not load, a module that does not compile, a failure while the program runs, even one
+// while the failure is shown) ends in a message on the page and a way to start again.
 'use strict';
 
 (function () {
@@ -8,15 +10,27 @@
   const context = canvas.getContext('2d', { alpha: false });
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
+  const againButton = document.getElementById('again');
   const muteButton = document.getElementById('mute');
+  const hint = document.getElementById('hint');
   const stage = document.getElementById('stage');
+  // The picture at its own size, as the program presents it; the canvas shows it blown up.
+  const picture = document.createElement('canvas');
+  picture.width = canvas.width;
+  picture.height = canvas.height;
+  const pictureContext = picture.getContext('2d', { alpha: false });
 
   // What a test (or a curious player) can read of the running page.
   const status = {
-    state: 'loading', // offered (the start offer is up), running, ended, failed
+    state: 'loading', // offered (the start offer is up), running, ended, failed, refused (the
+    // address), broken (only a reload goes on)
     exitStatus: null,
     message: '',
     refused: '',
+    sound: 'waiting', // for the first key or tap; then playing, or why there is none
+    fit: null, // the picture's place in device pixels: { x, y, width, height, wholeX, wholeY }
+    touchKeys: [], // each touch key pressed and the keystroke it gave the game
+    taps: 0, // taps on the picture that passed a page
     seeds: [],
     inputWaits: 0, // times the game went to sleep until a key
     waitingForKey: false,
@@ -44,13 +58,16 @@
     wakeSleeper: null,
 
     present(heap, address, width, height, firstRow, rowCount) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-        fitScreen();
-      }
       const bytes = new Uint8ClampedArray(heap.buffer, address + firstRow * width * 4, rowCount * width * 4);
-      context.putImageData(new ImageData(bytes, width, rowCount), 0, firstRow);
+      if (picture.width !== width || picture.height !== height) {
+        picture.width = width;
+        picture.height = height;
+        pictureContext.putImageData(new ImageData(bytes, width, rowCount), 0, firstRow);
+        fitScreen();
+      } else {
+        pictureContext.putImageData(new ImageData(bytes, width, rowCount), 0, firstRow);
+        showRows(firstRow, rowCount);
+      }
       status.presents += 1;
       if (status.inputWaits === 0 && status.presentTimes_ms.length < 200) {
         status.presentTimes_ms.push(performance.now());
@@ -97,8 +114,8 @@
     },
 
     showMuted(muted) {
+      // A toggle with a fixed name: its state is aria-pressed (and the look of a pressed key).
       wantMuted = muted;
-      muteButton.textContent = muted ? 'Sound off' : 'Sound on';
       muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
     },
 
@@ -116,18 +133,22 @@
 
     toggleFullscreen,
 
-    refused(parameters) {
-      status.refused = parameters;
-      console.warn('pwisp: not understood in the address: ' + parameters);
+    refused(problems) {
+      status.state = 'refused';
+      status.exitStatus = 2;
+      status.refused = problems;
+      status.message = problems;
+      showNotice('The game did not start: the address asks for what it does not take.\n' + problems,
+        'Start without them', () => {
+          location.search = wantMuted ? '?mute=1' : '';
+        });
     },
 
     ended(exitStatus, message) {
       status.exitStatus = exitStatus;
       status.message = message;
       status.state = message ? 'failed' : 'ended';
-      noticeText.textContent = message ? message + '\nThe program stopped.' : 'The program has ended.';
-      notice.hidden = false;
-      page.narrate(noticeText.textContent.replace('\n', ' '), true);
+      showNotice(message ? message + '\nThe program stopped.' : 'The program has ended.', 'New start', run);
     },
   };
 
@@ -137,29 +158,98 @@
     running: () => Boolean(module && page.services),
     // pwisp_run: one run of the program; resolves to its exit status when it ends.
     run: (query) => module.ccall('pwisp_run', 'number', ['string'], [query], { async: true }),
-    // pwisp_key: a touch key by its browser key name.
-    key: (name) => module.ccall('pwisp_key', null, ['number', 'string'], [page.services, name]),
+    // pwisp_check_address: 0 when the address's parameters can be taken, else 2 (page.refused
+    // has said why). Before a run only: a ccall while the run sleeps would take its promise.
+    checkAddress: (query) => module.ccall('pwisp_check_address', 'number', ['string'], [query]),
+    // pwisp_key: a touch key by its browser key name; the keystroke it gave (-1 none). Called
+    // straight, not by ccall: a ccall made while the run sleeps would take over the promise the
+    // run's own ccall waits on.
+    key: (name) => {
+      const bytes = new TextEncoder().encode(name + '\0');
+      const at = module._malloc(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      try {
+        return module._pwisp_key(page.services, at);
+      } finally {
+        module._free(at);
+      }
+    },
+    // pwisp_tap: a tap on the picture; whether it passed a page of text.
+    tap: () => module._pwisp_tap(page.services) !== 0,
+    // pwisp_fit: the picture's place on the stage in device pixels, by the window's rule.
+    fit: (width_px, height_px, pictureWidth_px, pictureHeight_px) => {
+      const at = module._pwisp_fit(width_px, height_px, pictureWidth_px, pictureHeight_px) >> 2;
+      const [x, y, width, height, wholeX, wholeY] = module.HEAP32.subarray(at, at + 6);
+      return { x, y, width, height, wholeX, wholeY };
+    },
     // pwisp_set_muted: the sound button.
     setMuted: (muted) => module._pwisp_set_muted(page.services, muted ? 1 : 0),
     // pwisp_clock: the program's time of day in seconds, read without touching its clock.
     clock: () => module._pwisp_clock(page.services),
   };
 
-  // ---- The picture: its own size in the canvas, shown at 4:3 as large as the stage allows.
+  // ---- The picture, scaled as the window's "sharp" scaling does: blown up by the largest whole
+  // multiples that fit the stage's device pixels (the canvas holds that, drawn block by block),
+  // then fitted to its 4:3 rectangle by the browser's smooth scaling; every picture pixel comes
+  // out the same size to within a device pixel. When the multiples fill the rectangle exactly
+  // the canvas is shown pixel for pixel. The rule itself is the window's (game.fit).
+
+  function showRows(firstRow, rowCount) {
+    const fit = status.fit;
+    if (!fit) {
+      return;
+    }
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, firstRow, picture.width, rowCount,
+      0, firstRow * fit.wholeY, picture.width * fit.wholeX, rowCount * fit.wholeY);
+  }
 
   function fitScreen() {
-    const width = stage.clientWidth;
-    const height = stage.clientHeight;
-    const shown = Math.max(1, Math.floor(Math.min(width, height * 4 / 3)));
-    canvas.style.width = shown + 'px';
-    canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
-    // Blown up, each pixel stays a crisp block; shrunk (a phone), nearest-neighbour would drop
-    // whole rows and columns, lines of the board among them, so the browser smooths instead.
-    canvas.style.imageRendering = shown < canvas.width ? 'auto' : '';
+    if (!module) {
+      return;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const box = stage.getBoundingClientRect();
+    // The device pixels wholly inside the stage: a fraction would be cut off.
+    const fit = game.fit(Math.floor(box.width * ratio), Math.floor(box.height * ratio), picture.width, picture.height);
+    if (fit.width === 0) {
+      return;
+    }
+    status.fit = fit;
+    const width = picture.width * fit.wholeX;
+    const height = picture.height * fit.wholeY;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    // Placed on the stage's device pixels by a transform, whose numbers are not rounded to the
+    // layout's fractions of a pixel as a left or a width would be (an edge 0.02 px off lights a
+    // column of the bar beside it).
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.style.transformOrigin = '0 0';
+    canvas.style.transform = `translate(${fit.x / ratio}px, ${fit.y / ratio}px) ` +
+      `scale(${fit.width / ratio / width}, ${fit.height / ratio / height})`;
+    canvas.style.imageRendering = width === fit.width && height === fit.height ? 'pixelated' : 'auto';
+    showRows(0, picture.height);
   }
   window.addEventListener('resize', fitScreen);
   document.addEventListener('fullscreenchange', fitScreen);
-  fitScreen();
+  if (window.ResizeObserver) {
+    new ResizeObserver(() => fitScreen()).observe(stage);
+  }
+  // A new pixel ratio (the page zoomed, the window moved to another screen) need not resize it.
+  // The query is kept: a list nobody holds may be collected with its listener.
+  let ratioQuery = null;
+  (function watchRatio() {
+    if (window.matchMedia) {
+      ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+      ratioQuery.addEventListener('change', () => {
+        fitScreen();
+        watchRatio();
+      }, { once: true });
+    }
+  })();
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -198,13 +288,15 @@
   function setUpAudio() {
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextClass || !window.AudioWorkletNode) {
+      noSound('this browser has no Web Audio worklets' +
+        (window.isSecureContext ? '' : ' for a page that is not served over https or from this computer'));
       return;
     }
     try {
       // Made at load: it stays suspended until a gesture where the browser wants one.
       audio.context = new AudioContextClass({ sampleRate: 48000, latencyHint: 'interactive' });
     } catch (error) {
-      console.warn('pwisp: no sound:', error);
+      noSound('the browser gave no audio output (' + error.message + ')');
       return;
     }
     Promise.all([audio.context.audioWorklet.addModule('speaker-worklet.js'), compileSpeaker()]).then(([, module]) => {
@@ -225,7 +317,14 @@
         audio.node.port.postMessage({ ops, batch: ++audio.sent }, [ops.buffer]);
       }
       audio.waiting = [];
-    }).catch((error) => console.warn('pwisp: no sound:', error));
+      status.sound = 'playing';
+    }).catch((error) => {
+      // The program plays on without: what it hands the speaker goes nowhere.
+      audio.waiting = [];
+      audio.context.close().catch(() => {});
+      audio.context = null;
+      noSound('the speaker (speaker-worklet.js, speaker.wasm) did not load: ' + error.message);
+    });
   }
 
   function quiet() {
@@ -271,6 +370,19 @@
       suspendWhenQuiet();
     } else if (audio.context.state !== 'running') {
       audio.context.resume().catch(() => {});
+    }
+  }
+
+  // Without sound the game plays on; the bar says why, and the sound button goes.
+  function noSound(why) {
+    status.sound = 'none: ' + why;
+    try {
+      hint.textContent = 'No sound: ' + why + '.';
+      hint.hidden = false;
+      hint.classList.add('trouble');
+      muteButton.disabled = true;
+    } catch (error) {
+      console.warn('pwisp: no sound: ' + why, error);
     }
   }
 
@@ -322,6 +434,10 @@
   }
 
   function offerStart() {
+    // A refused address is said at once, not after a start taken for nothing.
+    if (game.checkAddress(addressQuery()) !== 0) {
+      return;
+    }
     if (soundAllowed() || startsMuted()) {
       run();
       return;
@@ -332,23 +448,31 @@
     window.addEventListener('keydown', takeStart, true);
     window.addEventListener('pointerdown', takeStart, true);
     // A browser that lets the context run after all needs no gesture.
-    audio.context.addEventListener('statechange', () => {
-      if (audio.context.state === 'running') {
+    const context = audio.context;
+    context.addEventListener('statechange', () => {
+      if (context.state === 'running') {
         takeStart(null);
       }
     });
   }
 
   // ---- Keys: the front end listens on the window itself; here a key or click only resumes a
-  // context the browser held back, and the buttons never take the focus (or Enter would press
-  // them).
+  // context the browser held back, and the bar's buttons never take the focus (or Enter would
+  // press them). While a notice is up the program is not running: Enter or Space presses its
+  // button.
 
   window.addEventListener('keydown', (event) => {
+    if (noticeUp && (event.key === 'Enter' || event.key === ' ') && !event.repeat) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      noticeAction();
+      return;
+    }
     status.lastKey_ms = performance.now();
     resumeAudio();
   }, true);
   window.addEventListener('pointerdown', resumeAudio, true);
-  for (const button of document.querySelectorAll('button')) {
+  for (const button of document.querySelectorAll('#bar button, #touch-keys button')) {
     button.addEventListener('mousedown', (event) => event.preventDefault());
   }
   for (const button of document.querySelectorAll('#touch-keys button')) {
@@ -356,10 +480,16 @@
       event.preventDefault();
       document.body.classList.add('touch');
       if (game.running()) {
-        game.key(button.dataset.key);
+        status.touchKeys.push({ key: button.dataset.key, stroke: game.key(button.dataset.key) });
       }
     });
   }
+  // Where the game waits for any key on a page of text, a tap on the picture passes the page.
+  canvas.addEventListener('pointerdown', () => {
+    if (game.running() && game.tap()) {
+      status.taps += 1;
+    }
+  });
   window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true, passive: true });
   muteButton.addEventListener('click', () => {
     if (game.running()) {
@@ -369,13 +499,89 @@
     }
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  againButton.addEventListener('click', () => noticeAction());
+
+  // ---- Notices: the program's end, a refused address, a failure. Each says what happened and
+  // offers the one way on: a new start, or a reload when the module cannot run again.
+
+  let noticeAction = () => {};
+  let noticeUp = false;
+
+  function showNotice(text, buttonText, action) {
+    noticeUp = true;
+    noticeAction = () => {
+      noticeUp = false;
+      noticeAction = () => {};
+      action();
+    };
+    try {
+      if (!notice.isConnected || !noticeText.isConnected || !againButton.isConnected) {
+        throw new Error('the page\'s notice is gone');
+      }
+      noticeText.textContent = text;
+      againButton.textContent = buttonText;
+      notice.hidden = false;
+      againButton.focus();
+    } catch (error) {
+      lastResort(text, error);
+    }
+    // Said in the alerts too, for a player who does not see it.
+    try {
+      page.narrate(text.replace(/\n/g, ' '), true);
+    } catch (error) {
+      console.warn('pwisp: the notice was not said:', error);
+    }
+  }
+
+  // A failure while a failure is shown: a notice made from nothing but the document.
+  function lastResort(text, error) {
+    try {
+      const box = document.createElement('div');
+      box.id = 'last-resort';
+      box.setAttribute('role', 'alert');
+      box.style.cssText = 'position:fixed;left:0;top:0;right:0;padding:1em;background:#0000aa;color:#fff;' +
+        'font:16px sans-serif;white-space:pre-line;z-index:10';
+      box.textContent = text + '\n(' + error + ')\n';
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = 'Reload';
+      button.addEventListener('click', () => location.reload());
+      noticeUp = true;
+      noticeAction = () => location.reload();
+      box.appendChild(button);
+      document.body.appendChild(box);
+      button.focus();
+    } catch (worse) {
+      console.error('pwisp:', text, error, worse);
+      document.title = 'Pigmento Wisp: ' + text;
+    }
+  }
+
+  // Anything that breaks the module or the page while it runs: a new start cannot trust the
+  // module's state any more, so the way on is a reload.
+  function broken(what, error) {
+    if (status.state === 'broken') {
+      return;
+    }
+    const message = (error && error.message) || String(error);
+    console.error('pwisp:', what, error);
+    status.state = 'broken';
+    status.message = what + ': ' + message;
+    showNotice(what + ':\n' + message, 'Reload', () => location.reload());
+  }
+  // Errors without an exception (a ResizeObserver that ran out of rounds) are the browser's notes.
+  window.addEventListener('error', (event) => {
+    if (event.error) {
+      broken('The page failed', event.error);
+    }
+  });
+  window.addEventListener('unhandledrejection', (event) => broken('The page failed', event.reason));
   // The read-out button is F2, as a touch key is its key.
   document.getElementById('read-board').addEventListener('click', () => {
     if (game.running()) {
       game.key('F2');
     }
   });
-  document.getElementById('again').addEventListener('click', () => run());
 
   function addressQuery() {
     const parameters = new URLSearchParams(location.search);
@@ -386,16 +592,22 @@
   }
 
   function run() {
+    if (status.state === 'running') {
+      return;
+    }
     notice.hidden = true;
     status.state = 'running';
     status.exitStatus = null;
     status.message = '';
-    game.run(addressQuery()).catch((error) => {
-      status.state = 'failed';
-      status.message = String(error);
-      noticeText.textContent = 'The program stopped: ' + error;
-      notice.hidden = false;
-    });
+    status.refused = '';
+    let started;
+    try {
+      started = game.run(addressQuery());
+    } catch (error) {
+      broken('The program failed', error);
+      return;
+    }
+    started.catch((error) => broken('The program failed', error));
   }
 
   // For the browser test: the audio context and the speaker's node (to listen to it), and the
@@ -404,16 +616,49 @@
     audioState: () => (audio.context ? audio.context.state : 'none'),
     audio: () => (audio.node ? { context: audio.context, node: audio.node } : null),
     clock: () => (game.running() ? game.clock() : null),
+    // The picture at its own size, as the program last presented it.
+    picture: () => {
+      const data = pictureContext.getImageData(0, 0, picture.width, picture.height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      }
+      return { width: picture.width, height: picture.height, rgba: btoa(text) };
+    },
   };
 
+  // A worker that keeps the page's files, so that it loads and plays offline after one visit.
+  // Not there on a page served without https away from this computer: it plays, only online.
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.register('service-worker.js').catch((error) => {
+      console.warn('pwisp: the page will not be kept for offline play:', error);
+    });
+  }
+
+  // The start: the module's script must have loaded (createPwisp), then compile and start.
+  function cannotStart(why) {
+    status.state = 'broken';
+    status.message = why;
+    showNotice('The game could not start: ' + why, 'Reload', () => location.reload());
+  }
+
   window.focus();
-  createPwisp({ pwispPage: page }).then((instance) => {
+  if (typeof createPwisp !== 'function') {
+    cannotStart('its program (pwisp.js) did not load.');
+    return;
+  }
+  let starting;
+  try {
+    starting = createPwisp({ pwispPage: page });
+  } catch (error) {
+    cannotStart('its program (pwisp.js) failed: ' + error.message);
+    return;
+  }
+  starting.then((instance) => {
     module = instance;
+    fitScreen();
     offerStart();
-  }).catch((error) => {
-    status.state = 'failed';
-    status.message = String(error);
-    noticeText.textContent = 'The game could not start: ' + error;
-    notice.hidden = false;
+  }, (error) => {
+    cannotStart('its module (pwisp.wasm) did not load or compile: ' + ((error && error.message) || error));
   });
 })();

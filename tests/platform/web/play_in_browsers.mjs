@@ -34,8 +34,10 @@ const kRefusedAgain_s = 1.2;
 // this long at the question, the page until the recording has been quiet kTuneOver_ms.
 const kEndTuneWait_s = 10;
 const kTuneOver_ms = 700;
-// How much the delay from a key to its beep may vary between the two beeps.
-const kBeepSpread_s = 0.1;
+// How much the delay from a key to its beep may vary between the two beeps. A beep held back
+// until the next key (a page asleep when it should sound) is a second off; a loaded machine
+// delays the first beep after a quiet spell (the audio resumed) by up to 0.16 s as measured.
+const kBeepSpread_s = 0.3;
 // How long the page keeps its audio context running after the last sound or key (page.js).
 const kQuietPeriod_ms = 1500;
 const kInQuiet_ms = 800;
@@ -125,7 +127,7 @@ class PageRun {
 
   async snap(name) {
     this.step = `snap ${name}`;
-    this.shots.push({ name, ...await this.driver.canvasPixels('#screen') });
+    this.shots.push({ name, ...await this.driver.picturePixels() });
     // The whole page in the middle of a game, for a look at it.
     if (this.profile.name === 'vga' && name === 'help') {
       await this.driver.screenshot(join(this.work, '..', 'page.png'));
@@ -135,7 +137,15 @@ class PageRun {
 
 // The first game and the replay question: both introduction pages, the board, pegs, a column
 // refused twice, F1 twice, "?", Q, the replay question, Y.
-async function playFirstGame(run) {
+// Until the recording has been quiet kTuneOver_ms (a tune over), at most kEndTuneWait_s.
+async function untilQuiet(recording) {
+  const start = Date.now();
+  while (recording.loudAgo_ms() < kTuneOver_ms && Date.now() - start < kEndTuneWait_s * 1000) {
+    await pause(50);
+  }
+}
+
+async function playFirstGame(run, recording) {
   const { driver } = run;
   await run.snap('rules');
   // The tune still plays (the page suspends its audio once the speaker has been quiet a while).
@@ -150,11 +160,10 @@ async function playFirstGame(run) {
     await run.press(key);
   }
   await run.snap('pegs');
-  // The page suspended its audio in the quiet after the tune, and the keys just typed resumed it;
-  // a browser takes a moment to resume (a beep then waits for it: docs/performance.md), so the
-  // beeps' spacing is held against their keys' once it runs.
-  await driver.waitFor(() => window.pwispProbe.audioState() === 'running', null,
-    { timeout_ms: kSettle_ms, what: 'the audio context to run again' });
+  // The first beep after a quiet spell: a beep asked for while the introduction's tune plays
+  // would wait for its end, and no longer follow its key.
+  run.step = 'the introduction\'s tune';
+  await untilQuiet(recording);
   // The keys' times as the page's key events have them: a driver may take a while to deliver one.
   await run.press('Enter'); // the fourth row is empty: refused with a beep
   run.refusedAt_ms = [(await run.status()).lastKey_ms];
@@ -209,10 +218,7 @@ async function playSecondGame(run, keys, recording) {
   await run.snap('second-replay');
   // The end tune may outlast the sliding message; the program's end would cut it.
   run.step = 'the end tune';
-  const start = Date.now();
-  while (recording.loudAgo_ms() < kTuneOver_ms && Date.now() - start < kEndTuneWait_s * 1000) {
-    await pause(50);
-  }
+  await untilQuiet(recording);
   await run.press('n');
 }
 
@@ -325,7 +331,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     await takeStart(driver);
     await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null,
       { timeout_ms: kSettle_ms, what: 'the first key wait' });
-    await playFirstGame(run);
+    await playFirstGame(run, recording);
 
     // The seeds are all known now: the headless runs tell the second game's pattern.
     run.step = 'the headless runs';
@@ -406,16 +412,11 @@ async function playProfile(driver, pulse, site, opts, profile) {
     if (beeps.length !== 2) {
       failures.push(`sound: the WAV has ${beeps.length} beeps, expected 2`);
     } else if (beepsHeard.length === 2) {
-      // Each beep follows its key by the same delay, so they are as far apart as the keys; but a
-      // beep asked for while the introduction's tune still plays comes after the tune (a loaded
-      // machine slows the page's way to the board), straight after its last note's gap.
+      // Each beep follows its key by the same delay, so they are as far apart as the keys.
       const heardGap_s = (heard[beepsHeard[1]].start - heard[beepsHeard[0]].start) / kRate_hz;
       const keysGap_s = (run.refusedAt_ms[1] - run.refusedAt_ms[0]) / 1000;
-      const before = heard[beepsHeard[0] - 1];
-      const afterTune = before && heard[beepsHeard[0]].start - (before.start + before.samples) < 0.1 * kRate_hz;
-      const text = `the beeps came ${heardGap_s.toFixed(2)} s apart, their keys ${keysGap_s.toFixed(2)} s` +
-        (afterTune ? ' (the first waited for the tune to end)' : '');
-      if (!afterTune && Math.abs(heardGap_s - keysGap_s) > kBeepSpread_s) {
+      const text = `the beeps came ${heardGap_s.toFixed(2)} s apart, their keys ${keysGap_s.toFixed(2)} s`;
+      if (Math.abs(heardGap_s - keysGap_s) > kBeepSpread_s) {
         verdict.problems.push(text);
       } else {
         console.log(`    ${text}`);
@@ -516,7 +517,8 @@ async function failureShown(driver, site) {
     failures.push('the failure: the notice stays up after a new start');
   }
   // F12 mutes and unmutes, as in the window, and so does the button; neither is a key for the game.
-  const muteShown = () => driver.evaluate(() => document.getElementById('mute').textContent);
+  const muteShown = () => driver.evaluate(() => (document.getElementById('mute').getAttribute('aria-pressed') === 'true' ?
+    'Sound off' : 'Sound on'));
   const shown = [];
   await driver.press('F12');
   shown.push(await muteShown());

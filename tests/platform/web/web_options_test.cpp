@@ -3,6 +3,8 @@
 #include "web_options.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace pwisp {
 namespace {
@@ -28,7 +30,7 @@ TEST(WebOptions, DisplayChoices)
     for (const Case& c : cases) {
         const WebOptions options = parseWebOptions(c.query);
         EXPECT_TRUE(sameProfiles(options.accepted, c.expected)) << c.query;
-        EXPECT_EQ(options.refused, "") << c.query;
+        EXPECT_TRUE(options.problems.empty()) << c.query;
     }
 }
 
@@ -50,12 +52,61 @@ TEST(WebOptions, TailIsDecodedAsTheFormWroteIt)
     EXPECT_EQ(parseWebOptions("tail=%zz%4").commandTail, "%zz%4");
 }
 
-TEST(WebOptions, RefusedParametersAreNamedAndChangeNothing)
+// Each refusal names the parameter as the address wrote it and what it accepts, in the words the
+// command line uses for the same value, and nothing refused is taken.
+TEST(WebOptions, RefusedParametersAreNamedAndTakeNoEffect)
 {
-    const WebOptions options = parseWebOptions("?display=xga&clock=25:00:00&speed=2&&");
-    EXPECT_EQ(options.refused, "display=xga clock=25:00:00 speed=2");
-    EXPECT_TRUE(sameProfiles(options.accepted, {true, true, true}));
-    EXPECT_FALSE(options.startClock_centiseconds);
+    struct Case {
+        const char* query;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"display=foo", {"display=foo: bad display 'foo', expected vga|ega|cga|text"}},
+        {"display=VGA", {"display=VGA: bad display 'VGA', expected vga|ega|cga|text"}},
+        {"display=", {"display=: bad display '', expected vga|ega|cga|text"}},
+        {"display", {"display=: bad display '', expected vga|ega|cga|text"}},
+        {"clock=25:99:99", {"clock=25:99:99: bad time of day '25:99:99', expected HH:MM:SS.hh"}},
+        {"clock=abc", {"clock=abc: bad time of day 'abc', expected HH:MM:SS.hh"}},
+        {"clock=10:00:00.5", {"clock=10:00:00.5: bad time of day '10:00:00.5', expected HH:MM:SS.hh"}},
+        {"clock=-01:00:00.00", {"clock=-01:00:00.00: bad time of day '-01:00:00.00', expected HH:MM:SS.hh"}},
+        {"%ZZ=1", {"%ZZ=1: unknown parameter '%ZZ', expected display, tail, clock or mute"}},
+        {"mute=yes", {"mute=yes: bad mute 'yes', expected 1|on|0|off"}},
+        {"display=ega&display=cga", {"display=cga: display given twice, expected it once"}},
+        {"clock=10:00:00&clock=10:00:00", {"clock=10:00:00: clock given twice, expected it once"}},
+        {"tail=ega&tail=cga", {"tail=cga: tail given twice, expected it once"}},
+        {"?display=xga&&speed=2&clock=25:00:00",
+         {"display=xga: bad display 'xga', expected vga|ega|cga|text",
+          "speed=2: unknown parameter 'speed', expected display, tail, clock or mute",
+          "clock=25:00:00: bad time of day '25:00:00', expected HH:MM:SS.hh"}},
+    };
+    for (const Case& c : cases) {
+        const WebOptions options = parseWebOptions(c.query);
+        EXPECT_EQ(options.problems, c.problems) << c.query;
+    }
+    const WebOptions refused = parseWebOptions("display=xga&clock=25:00:00&mute=yes");
+    EXPECT_TRUE(sameProfiles(refused.accepted, {true, true, true}));
+    EXPECT_FALSE(refused.startClock_centiseconds);
+    EXPECT_FALSE(refused.mute);
+    const WebOptions twice = parseWebOptions("display=ega&display=cga&clock=25:00:00&tail=x&tail=y");
+    EXPECT_TRUE(sameProfiles(twice.accepted, {false, true, true}));
+    EXPECT_FALSE(twice.startClock_centiseconds);
+    EXPECT_EQ(twice.commandTail, "x");
+}
+
+// The switch repeats as the command line's --mute does; its values turn it on or off.
+TEST(WebOptions, MuteSwitch)
+{
+    struct Case {
+        const char* query;
+        bool mute;
+    };
+    const Case cases[] = {{"mute", true},      {"mute=1", true},        {"mute=on", true}, {"mute=0", false},
+                          {"mute=off", false}, {"mute=1&mute=1", true}, {"", false},       {"mute=1&mute=0", false}};
+    for (const Case& c : cases) {
+        const WebOptions options = parseWebOptions(c.query);
+        EXPECT_EQ(options.mute, c.mute) << c.query;
+        EXPECT_TRUE(options.problems.empty()) << c.query;
+    }
 }
 
 TEST(WebOptions, TimesOfDay)

@@ -1,6 +1,6 @@
 // What every engine's driver offers the browser tests and the page's measurements, one page at a
 // time: open(url, { width, height }), evaluate(fn, ...args), waitFor(fn, arg, { timeout_ms,
-// polling_ms, what }), press(key), click(selector or { x, y }), canvasPixels(selector),
+// polling_ms, what }), press(key), click(selector or { x, y }), picturePixels(),
 // screenshot(path), close(); engine names the browser, pid its first process (null when not
 // known). The engines' modules (chromium.mjs, firefox.mjs, webkit.mjs) make them; launchEngine
 // picks one by name.
@@ -12,18 +12,11 @@ export class Driver {
     this.engine = engine;
   }
 
-  // The canvas's own pixels, as the page reads them back: { width, height, rgba } with rgba a
-  // Buffer of width * height * 4 bytes.
-  async canvasPixels(selector) {
-    const picture = await this.evaluate((chosen) => {
-      const canvas = document.querySelector(chosen);
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let text = '';
-      for (let i = 0; i < data.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-      }
-      return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
-    }, selector);
+  // The picture at its own size as the program last presented it, read back from the page (the
+  // canvas on the page holds it blown up): { width, height, rgba } with rgba a Buffer of
+  // width * height * 4 bytes.
+  async picturePixels() {
+    const picture = await this.evaluate(() => window.pwispProbe.picture());
     return { width: picture.width, height: picture.height, rgba: Buffer.from(picture.rgba, 'base64') };
   }
 }

@@ -1,4 +1,4 @@
-// Pictures for the browser tests: a canvas's pixels (driver.canvasPixels) held against a PNG by
+// Pictures for the browser tests: the picture's pixels (driver.picturePixels) held against a PNG by
 // colour, and kept as a PNG for a look when they differ.
 import { PNG } from 'pngjs';
 import { readFileSync, writeFileSync } from 'node:fs';

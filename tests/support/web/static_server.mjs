@@ -10,13 +10,27 @@ const kTypes = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Resolves to { server, url, bytesServed() } once listening on a free port.
-export function serveFolder(folder) {
+// Resolves to { server, url, bytesServed(), setReachable(yes) } once listening on a free port.
+// prefix: the folder's path on the server ('/game/': at http://127.0.0.1:PORT/game/). While not
+// reachable the server drops every connection unanswered, as a network that is gone would.
+export function serveFolder(folder, { prefix = '/' } = {}) {
   let bytes = 0;
+  let reachable = true;
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (!reachable) {
+      request.socket.destroy();
+      return;
+    }
+    const full = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (!full.startsWith(prefix)) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' });
+      response.end('not found');
+      return;
+    }
+    const path = full.slice(prefix.length - 1);
     const relative = normalize(path === '/' ? '/index.html' : path).replace(/^(\.\.[/\\])+/, '');
     try {
       const body = await readFile(join(folder, relative));
@@ -31,7 +45,17 @@ export function serveFolder(folder) {
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
-      resolve({ server, url: `http://127.0.0.1:${server.address().port}/`, bytesServed: () => bytes });
+      resolve({
+        server,
+        url: `http://127.0.0.1:${server.address().port}${prefix}`,
+        bytesServed: () => bytes,
+        setReachable: (yes) => {
+          reachable = yes;
+          if (!yes) {
+            server.closeIdleConnections();
+          }
+        },
+      });
     });
   });
 }

@@ -1,11 +1,17 @@
-// Where the picture goes in the window and how it gets there: the rectangle it fills, the whole
-// multiples it is first blown up by, and the multiple of 640x480 a new window opens at. Plain
-// arithmetic, kept apart from SDL for the tests.
+// Where the picture goes in the window or the page's canvas and how it gets there: the
+// rectangle it fills, the whole multiples it is first blown up by, and the multiple of 640x480 a
+// new window opens at. Plain arithmetic, one rule for both front ends (the page calls it through
+// its bridge), kept apart from SDL and emscripten for the tests.
 #pragma once
 
-#include "front_end_options.h"
-
 namespace pwisp {
+
+// How the picture is blown up to its rectangle.
+enum class Scaling {
+    sharp,   // whole multiples first, then a smooth fit: crisp, even pixels at any window size
+    nearest, // straight to the rectangle; pixel widths may differ by one
+    integer, // whole multiples only, with black bars round them
+};
 
 struct PixelRect {
     int x_px = 0;

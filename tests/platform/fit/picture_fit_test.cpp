@@ -1,4 +1,4 @@
-// Where the picture lands in the window: the centred 4:3 or square-pixel rectangle, the whole
+// Where the picture lands in the window or the page: the centred 4:3 or square-pixel rectangle, the whole
 // multiples of each scaling, and the opening scale.
 #include "picture_fit.h"
 

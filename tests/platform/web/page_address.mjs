@@ -1,0 +1,141 @@
+// The page's address checked as the command line checks its options: each bad value, unknown
+// name or repeated value stops the program before it starts, with the line the machine writes
+// for it; the notice's button starts the game without them. And the program's end: New start
+// has the focus, and Enter or Space starts the program again. And the bar says only what holds
+// in every browser: the sound button is a toggle with a fixed name.
+//
+// usage: node page_address.mjs --site build/web --work DIR
+import { launchChromium } from '../../support/web/chromium.mjs';
+import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
+import { serveFolder } from '../../support/web/static_server.mjs';
+
+const kSettle_ms = 20000;
+
+const kRefused = [
+  ['display=foo', "display=foo: bad display 'foo', expected vga|ega|cga|text"],
+  ['display=VGA', "display=VGA: bad display 'VGA', expected vga|ega|cga|text"],
+  ['display=', "display=: bad display '', expected vga|ega|cga|text"],
+  ['clock=25:99:99', "clock=25:99:99: bad time of day '25:99:99', expected HH:MM:SS.hh"],
+  ['clock=abc', "clock=abc: bad time of day 'abc', expected HH:MM:SS.hh"],
+  ['clock=10:00:00.5', "clock=10:00:00.5: bad time of day '10:00:00.5', expected HH:MM:SS.hh"],
+  ['clock=-01:00:00.00', "clock=-01:00:00.00: bad time of day '-01:00:00.00', expected HH:MM:SS.hh"],
+  ['%ZZ=1', "%ZZ=1: unknown parameter '%ZZ', expected display, tail, clock or mute"],
+  ['display=ega&display=cga', 'display=cga: display given twice, expected it once'],
+];
+
+async function refusals(browser, url) {
+  const failures = [];
+  const page = await browser.newPage();
+  for (const [query, line] of kRefused) {
+    await page.goto(`${url}?${query}`);
+    const notice = await page.waitForFunction(visibleNotice, { polling: 20, timeout: kSettle_ms })
+      .then((handle) => handle.jsonValue()).catch(() => null);
+    const status = await page.evaluate(() => ({ ...window.pwispStatus, presentTimes_ms: undefined }));
+    if (!notice || !notice.text.includes(line) || status.state !== 'refused' || status.exitStatus !== 2 ||
+        status.seeds.length !== 0 || status.presents !== 0) {
+      failures.push(`?${query}: the page shows ${JSON.stringify(notice)} (${status.state}, ${status.exitStatus}, ` +
+        `${status.seeds.length} seeds, ${status.presents} pictures), expected "${line}" and no start`);
+    } else {
+      console.log(`  ?${query}: "${line}", not started`);
+    }
+  }
+  // Its button starts the game with the address's parameters left out.
+  await page.keyboard.press('Enter');
+  if (!await waitForGame(page, kSettle_ms) || await page.evaluate(() => location.search) !== '') {
+    failures.push(`"Start without them" did not start the game at the plain address`);
+  }
+  await page.close();
+  return failures;
+}
+
+async function pressAndSettle(page, key) {
+  const before = await page.evaluate(() => window.pwispStatus.inputWaits);
+  await page.keyboard.press(key);
+  await page.waitForFunction((waits) => (window.pwispStatus.inputWaits > waits && window.pwispStatus.waitingForKey) ||
+    window.pwispStatus.state !== 'running', { polling: 10, timeout: kSettle_ms }, before);
+}
+
+// Through both pages to the board, Q, and N at the question: the program ends.
+async function playToEnd(page) {
+  for (const key of ['Enter', 'Enter', 'q', 'n']) {
+    await pressAndSettle(page, key);
+  }
+  await page.waitForFunction(() => window.pwispStatus.state === 'ended', { polling: 20, timeout: kSettle_ms });
+}
+
+async function newStarts(browser, url) {
+  const failures = [];
+  const page = await browser.newPage();
+  await page.goto(url);
+  await waitForGame(page, kSettle_ms);
+  for (const key of ['Enter', 'Space']) {
+    await playToEnd(page);
+    const notice = await page.evaluate(visibleNotice);
+    if (!notice || notice.text !== 'The program has ended.' || notice.button !== 'New start' || !notice.focused) {
+      failures.push(`the end shows ${JSON.stringify(notice)}, expected "The program has ended." with New start focused`);
+      break;
+    }
+    const seeds = await page.evaluate(() => window.pwispStatus.seeds.length);
+    await page.keyboard.press(key);
+    const started = await page.waitForFunction((before) => window.pwispStatus.state === 'running' &&
+      window.pwispStatus.seeds.length > before && window.pwispStatus.waitingForKey,
+    { polling: 20, timeout: kSettle_ms }, seeds).then(() => true, () => false);
+    if (!started || await page.evaluate(visibleNotice)) {
+      failures.push(`${key} at the end did not start the program again`);
+      break;
+    }
+    console.log(`  the end: New start has the focus; ${key} starts the program again`);
+  }
+  await page.close();
+  return failures;
+}
+
+async function labels(browser, url) {
+  const failures = [];
+  const page = await browser.newPage();
+  await page.goto(url);
+  await waitForGame(page, kSettle_ms);
+  const hint = await page.$eval('#hint', (element) => element.textContent);
+  if (/F12/.test(hint)) {
+    failures.push(`the hint names F12, which opens the developer tools in desktop browsers: "${hint}"`);
+  }
+  const mute = () => page.$eval('#mute', (element) => `${element.textContent}:${element.getAttribute('aria-pressed')}`);
+  const seen = [await mute()];
+  await page.click('#mute');
+  seen.push(await mute());
+  await page.keyboard.press('F12');
+  seen.push(await mute());
+  if (seen.join() !== 'Mute:false,Mute:true,Mute:false') {
+    failures.push(`the sound button went ${seen.join(', ')}; expected a fixed "Mute" that toggles aria-pressed`);
+  } else {
+    console.log(`  labels: the hint "${hint}"; the button "Mute" toggles aria-pressed (${seen.join(', ')})`);
+  }
+  await page.close();
+  return failures;
+}
+
+async function main() {
+  const opts = pageOptions(['site', 'work']);
+  const served = await serveFolder(opts.site);
+  const chromium = await launchChromium();
+  const failures = [];
+  try {
+    console.log('page address, end and labels:');
+    failures.push(...await refusals(chromium.browser, served.url));
+    failures.push(...await newStarts(chromium.browser, served.url));
+    failures.push(...await labels(chromium.browser, served.url));
+  } finally {
+    await chromium.close();
+    served.server.close();
+  }
+  if (failures.length > 0) {
+    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
+    process.exit(1);
+  }
+  console.log('page address test passed');
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

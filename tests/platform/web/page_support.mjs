@@ -1,0 +1,56 @@
+// What the page's own browser tests share: their options, the notice the page shows, and the
+// wait for a game that has started.
+import { resolve } from 'node:path';
+
+// --name VALUE for each of names, all required; paths are made absolute.
+export function pageOptions(names) {
+  const found = Object.fromEntries(names.map((name) => [name, null]));
+  const args = process.argv.slice(2);
+  for (let i = 0; i < args.length; i += 2) {
+    const name = args[i].replace(/^--/, '');
+    if (!(name in found) || i + 1 >= args.length) {
+      throw new Error(`unknown or incomplete option ${args[i]}`);
+    }
+    found[name] = resolve(args[i + 1]);
+  }
+  for (const [name, value] of Object.entries(found)) {
+    if (!value) {
+      throw new Error(`--${name} is required`);
+    }
+  }
+  return found;
+}
+
+// Run in the page: the notice a player sees now (the page's own, or the one made when even that
+// failed) as { text, button, focused }, or null when none is up.
+export function visibleNotice() {
+  for (const id of ['last-resort', 'notice']) {
+    const box = document.getElementById(id);
+    const rect = box && !box.hidden ? box.getBoundingClientRect() : null;
+    if (rect && rect.width > 0 && rect.height > 0) {
+      const button = box.querySelector('button');
+      return {
+        text: box.textContent.replace(button ? button.textContent : '', '').trim(),
+        button: button ? button.textContent : null,
+        focused: Boolean(button) && document.activeElement === button,
+      };
+    }
+  }
+  return null;
+}
+
+// Whether the program runs and has shown its first page (within timeout_ms). Where the page
+// offers a start (the browser holds its sound back until a gesture) a click on the stage takes it.
+export async function waitForGame(page, timeout_ms) {
+  const settled = await page.waitForFunction(() => window.pwispStatus && window.pwispStatus.state !== 'loading',
+    { polling: 20, timeout: timeout_ms }).then(() => true, () => false);
+  if (!settled) {
+    return false;
+  }
+  if (await page.evaluate(() => window.pwispStatus.state === 'offered')) {
+    const box = await (await page.$('#stage')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  return page.waitForFunction(() => window.pwispStatus.state === 'running' && window.pwispStatus.inputWaits >= 1,
+    { polling: 20, timeout: timeout_ms }).then(() => true, () => false);
+}
