@@ -32,12 +32,14 @@ constexpr std::size_t kMusicEntries = 3;
 // time, or beeps one after another, keep it open instead of opening it for every sound.
 constexpr auto kSilenceBeforeClosing = std::chrono::milliseconds(500);
 // What a sound server (PulseAudio, or PipeWire speaking its protocol) is asked to hold of a
-// stream. SDL asks for one buffer's worth, 21 ms, and the server then wakes for every few
-// milliseconds of sound it plays: with a null sink, 0.9 % of a core in the title and 4 % in the
-// end message beside the game's own. Music is known well ahead of its sound, so the server may
-// hold more; a sound from silence is not held back by it, as a new stream starts playing as
-// soon as its first buffers are written.
-constexpr const char* kServerLatency_ms = "250";
+// stream. SDL asks for one buffer's worth, 21 ms for music, and the server then wakes for every
+// few milliseconds of sound it plays: with a null sink, 0.9 % of a core in the title and 4 % in
+// the end message beside the game's own. Music is known well ahead of its sound, so its stream
+// may hold 250 ms. A lone sound's stream holds its one buffer, as SDL would ask: whatever a
+// stream holds plays before a sound that starts on it later, and a beep must follow its key.
+constexpr const char* kMusicServerLatency_ms = "250";
+constexpr const char* kSoundServerLatency_ms = "11";
+constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";
 
 bool dummyDriver()
 {
@@ -84,9 +86,14 @@ private:
 SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     : player_(player), times_(times), muted_(muted)
 {
-    // A sound server's stream gets a deep buffer: see kServerLatency_ms. Set before any stream
-    // is opened, and only where the user has not chosen one.
-    setenv("PULSE_LATENCY_MSEC", kServerLatency_ms, 0);
+    // What the sound server holds of each stream is set before each open (see
+    // kMusicServerLatency_ms), unless the user has chosen it. The variable is made here, before
+    // any other thread runs: later opens only change its value, which leaves the environment's
+    // table as it is for threads that read it meanwhile.
+    serverLatencyChosen_ = std::getenv(kServerLatencyVariable) != nullptr;
+    if (!serverLatencyChosen_) {
+        setenv(kServerLatencyVariable, kSoundServerLatency_ms, 1);
+    }
     // Finding a device (loading the sound library, connecting to a sound server) takes tens of
     // milliseconds: it runs beside the window's first picture instead of before it.
     probing_.store(true);
@@ -184,6 +191,10 @@ SdlAudio::~SdlAudio()
 
 bool SdlAudio::openDevice(int bufferFrames)
 {
+    const bool music = bufferFrames == kMusicBufferFrames;
+    if (!serverLatencyChosen_) {
+        setenv(kServerLatencyVariable, music ? kMusicServerLatency_ms : kSoundServerLatency_ms, 1);
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate_hz;
     wanted.format = AUDIO_S16SYS;
@@ -197,6 +208,7 @@ bool SdlAudio::openDevice(int bufferFrames)
     if (device_ == 0) {
         return false;
     }
+    deepStream_ = music;
     // The device opens paused, so its callback has not run yet: these are not shared so far.
     quiet_ = false;
     silentSince_.reset();
@@ -276,6 +288,16 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 {
     // The first sound (the introduction's tune) waits for the probe if it is still running.
     finishProbe();
+    if (device_ != 0 && deepStream_) {
+        // A music stream fallen silent holds up to its server latency of silence, which a sound
+        // started on it would wait behind: the sound gets a device of its own instead.
+        SDL_LockAudioDevice(device_);
+        const bool silent = quiet_ && !player_.running();
+        SDL_UnlockAudioDevice(device_);
+        if (silent) {
+            closeDevice();
+        }
+    }
     const bool wasRunning = player_.running();
     if (device_ == 0) {
         action();

@@ -80,6 +80,10 @@ private:
     bool quiet_ = false; // the audio thread's own: the speaker has fallen silent and stays so
     std::atomic<bool> muted_{false};
     SDL_AudioDeviceID device_ = 0;
+    // The open device is music's, whose stream the sound server holds deep.
+    bool deepStream_ = false;
+    // The user set what the sound server holds of a stream: the program leaves it be.
+    bool serverLatencyChosen_ = false;
     // The game thread's: no device could be had at all, so it ticks the player itself.
     bool drivenByGameThread_ = false;
     // When the game thread first found the open device silent, in this stretch of silence.
