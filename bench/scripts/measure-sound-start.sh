@@ -8,11 +8,14 @@
 #   bench/scripts/measure-sound-start.sh [RUNS]   (default 3; PWISP_BUILD picks the build)
 # SDL_AUDIODRIVER picks the driver (default disk, to /dev/null); with alsa, AUDIODEV=null gives
 # ALSA's null device where there is no card (it takes samples as fast as they come, so it shows
-# the cost of opening through ALSA, not a card's own latency).
+# the cost of opening through ALSA, not a card's own latency); with pulseaudio the script starts a
+# private PulseAudio server with a null sink (tests/support/pulse-server.sh) unless PULSE_SERVER
+# names one.
 set -eu
 
 here=$(dirname "$0")
 . "$here/measure-common.sh"
+. "$here/../../tests/support/pulse-server.sh"
 
 runs=${1:-3}
 pwisp=$(pwisp_binary)
@@ -20,6 +23,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pwisp-sound.XXXXXX")
 start_xvfb "$work"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}"
 export SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}"
+pulse_pid=
+if [ "$SDL_AUDIODRIVER" = pulseaudio ] && [ -z "${PULSE_SERVER:-}" ]; then
+    command -v pulseaudio >/dev/null 2>&1 || "$here/../../scripts/install-dependencies.sh" --for-tests
+    launch_pulse "$work" || exit 1
+    trap 'stop_pulse; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+fi
 
 {
     echo "key space"

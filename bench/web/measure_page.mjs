@@ -14,7 +14,9 @@
 //
 // usage: node bench/web/measure_page.mjs --site build/web [--engine chromium|firefox|webkit]
 //                                        [--sound pulse|none] [--runs N] [--idle-seconds S]
-//                                        [--beeps N]
+//                                        [--beeps N] [--hide-tab]
+// --hide-tab (Chromium and Firefox): once more from the start, the tab hidden behind another for
+// 4 s of the introduction's tune, and the tune's tones heard whole or in pieces.
 import { readdirSync, readFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
@@ -38,6 +40,7 @@ const sound = option('sound', 'pulse');
 const runs = Number(option('runs', '5'));
 const idleSeconds = Number(option('idle-seconds', '10'));
 const beeps = Number(option('beeps', '20'));
+const hideTab = args.includes('--hide-tab');
 const kBeep_hz = 800;
 const kBeep_samples = 12024; // 146 player ticks
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
@@ -99,7 +102,9 @@ function listenToKeysAndSpeaker(driver) {
   return driver.evaluate(() => {
     window.pwispKeyTimes = [];
     window.addEventListener('keydown', (event) => {
-      window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now() });
+      const audio = window.pwispProbe.audio && window.pwispProbe.audio();
+      window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now(),
+        at_s: audio ? audio.context.currentTime : NaN });
     }, true);
     if (!window.pwispProbe.audio) {
       const connect = AudioNode.prototype.connect;
@@ -123,10 +128,13 @@ async function toTheBoard(driver) {
   await untilInputWaits(driver, 3);
 }
 
-// The refused column's beep, again and again: a peg, then Enter on the incomplete column every
-// 0.7 s. Resolves to the key-to-beep times and how many beeps were heard whole.
+// The refused column's beep, again and again, once the introduction's tune is over: a peg, then
+// Enter on the incomplete column every 0.7 s (the first may wait for the audio context to resume
+// from the quiet). Resolves to the key-to-beep times and how many beeps were heard whole.
 async function keyToBeep(driver) {
   await attachToneRecorder(driver);
+  // The introduction's tune plays on over the board, and a beep waits for it to end.
+  await pause(8000);
   await driver.press('1');
   await pause(400);
   for (let i = 0; i < beeps; ++i) {
@@ -141,7 +149,13 @@ async function keyToBeep(driver) {
     const beep = heard.find((tone) => tone.at_ms >= key.at_ms - 1);
     return beep ? beep.at_ms - key.at_ms : NaN;
   });
-  return { latencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
+  // The same on the audio context's clock: the key's time as the page's thread sees that clock
+  // (the last quantum rendered) against the beep's first sample.
+  const clockLatencies_ms = keys.map((key) => {
+    const beep = heard.find((tone) => tone.at_s >= key.at_s - 0.001);
+    return beep ? (beep.at_s - key.at_s) * 1000 : NaN;
+  });
+  return { latencies_ms, clockLatencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
 }
 
 async function main() {
@@ -168,6 +182,9 @@ async function main() {
   const idle = [];
   const latencies = [];
   const stillAtClick = [];
+  const clockLatencies = [];
+  const startTook = []; // { resume, program }: the page's own account of the start's gesture
+  const hidden = [];
   let offered = false;
   let idleAudio = '';
   for (let run = 0; run < runs; ++run) {
@@ -227,16 +244,43 @@ async function main() {
     await driver.click('#screen');
     await pause(1600);
     stillAtClick.push(await driver.evaluate(() => window.pwispLongestStill_ms));
+    const took = await driver.evaluate(() => window.pwispStatus.startTook_ms);
+    if (took) {
+      startTook.push(took);
+    }
 
     await untilInputWaits(driver, 1);
     await toTheBoard(driver);
     const beepTimes = sound === 'none' ? { latencies_ms: [], heard: 0, whole: 0 } : await keyToBeep(driver);
     latencies.push(...beepTimes.latencies_ms);
+    clockLatencies.push(...(beepTimes.clockLatencies_ms || []));
+    if (hideTab && driver.browser) {
+      await driver.open(served.url);
+      await untilShown(driver);
+      await listenToKeysAndSpeaker(driver);
+      await driver.click('#screen');
+      await attachToneRecorder(driver);
+      const shownPage = driver.page;
+      const other = await driver.browser.newPage();
+      await other.bringToFront();
+      const state = await shownPage.evaluate(() => document.visibilityState);
+      await pause(4000);
+      await shownPage.bringToFront();
+      await other.close();
+      await pause(2500);
+      const report = await toneReport(driver);
+      const tones = report ? report.tones : [];
+      const whole = tones.filter((t) => t.samples >= 4800).length;
+      hidden.push({ whole, pieces: tones.length - whole });
+      console.log(`run ${run + 1}: the tab ${state} for 4 s of the tune: ${whole} tones whole, ` +
+        `${tones.length - whole} sounds shorter than 0.1 s (pieces)`);
+    }
     console.log(`run ${run + 1}: ${offered ? 'start offer' : 'first picture'} ${firstShown.at(-1).toFixed(0)} ms, ` +
       `downloaded ${downloaded.at(-1)} bytes, title animation ` +
       (animationSilent.length ? `${animationSilent.at(-1).toFixed(1)} % (with its tune ` : '(with its tune ') +
       `${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % (audio ${idleAudio}), ` +
-      `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (${beepTimes.heard} beeps heard, ` +
+      `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (on the audio clock ` +
+      `${show(stats(beepTimes.clockLatencies_ms || []), 1, ' ms')}; ${beepTimes.heard} beeps heard, ` +
       `${beepTimes.whole} whole), the page's thread still at most ${stillAtClick.at(-1).toFixed(1)} ms ` +
       'around the first click');
     await driver.close();
@@ -270,8 +314,13 @@ async function main() {
   console.log(`CPU of all browser processes, a bare page waking every hundredth: ${show(stats(floor), 1, ' %')}`);
   console.log(`the longest the page's thread stood still around the first click: ` +
     show(stats(stillAtClick), 1, ' ms'));
+  if (startTook.length) {
+    console.log(`the start's gesture: resuming the audio ${show(stats(startTook.map((t) => t.resume)), 1, ' ms')}; ` +
+      `the program's first stretch (start-up to its first wait) ${show(stats(startTook.map((t) => t.program)), 1, ' ms')}`);
+  }
   console.log(`key to the beep's first sample leaving the speaker, every beep of every run: ` +
     show(stats(latencies), 1, ' ms'));
+  console.log(`the same on the audio context's clock: ${show(stats(clockLatencies), 1, ' ms')}`);
 }
 
 await main();

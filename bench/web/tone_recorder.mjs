@@ -25,7 +25,9 @@ class ToneRecorder extends AudioWorkletProcessor {
     if (loud) {
       this.silentRun = 0;
       if (!this.tone) {
-        this.tone = { start: position, end: position, crossings: 0, first: 0, last: 0, peak: 0 };
+        // And the audio clock's time of the sample (currentTime is the quantum's first sample's).
+        this.tone = { start: position, end: position, crossings: 0, first: 0, last: 0, peak: 0,
+          at_s: currentTime + (position - this.account.heard) / sampleRate };
         // The page notes when this comes: the sample left the speaker's node in this same render
         // quantum, so that is when it left, and the message's way back at most.
         this.port.postMessage({ toneStarted: position });
@@ -41,6 +43,7 @@ class ToneRecorder extends AudioWorkletProcessor {
           samples: tone.end - tone.start + 1,
           frequency_hz: (tone.crossings - 1) * sampleRate / (tone.last - tone.first),
           peak: tone.peak,
+          at_s: tone.at_s,
         });
       }
     }
@@ -99,7 +102,8 @@ export async function attachToneRecorder(driver, timeout_ms = 20000) {
 }
 
 // Resolves to { heard (samples), tones: [{ start, samples, frequency_hz, peak, at_ms }] }, or null
-// without a recorder; at_ms is in the time of day's milliseconds (performance.timeOrigin based).
+// without a recorder; at_ms is in the time of day's milliseconds (performance.timeOrigin based),
+// at_s the audio context's clock.
 export function toneReport(driver) {
   return driver.evaluate(() => new Promise((resolve) => {
     const recorder = window.pwispToneRecorder;

@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -29,6 +31,13 @@ constexpr std::size_t kMusicEntries = 3;
 // How long the device stays open after the speaker has fallen silent: music fed a phrase at a
 // time, or beeps one after another, keep it open instead of opening it for every sound.
 constexpr auto kSilenceBeforeClosing = std::chrono::milliseconds(500);
+// What a sound server (PulseAudio, or PipeWire speaking its protocol) is asked to hold of a
+// stream. SDL asks for one buffer's worth, 21 ms, and the server then wakes for every few
+// milliseconds of sound it plays: with a null sink, 0.9 % of a core in the title and 4 % in the
+// end message beside the game's own. Music is known well ahead of its sound, so the server may
+// hold more; a sound from silence is not held back by it, as a new stream starts playing as
+// soon as its first buffers are written.
+constexpr const char* kServerLatency_ms = "250";
 
 bool dummyDriver()
 {
@@ -75,38 +84,57 @@ private:
 SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     : player_(player), times_(times), muted_(muted)
 {
-    std::string problem;
-    bool opened = false;
+    // A sound server's stream gets a deep buffer: see kServerLatency_ms. Set before any stream
+    // is opened, and only where the user has not chosen one.
+    setenv("PULSE_LATENCY_MSEC", kServerLatency_ms, 0);
+    // Finding a device (loading the sound library, connecting to a sound server) takes tens of
+    // milliseconds: it runs beside the window's first picture instead of before it.
+    probing_.store(true);
+    probe_ = std::thread([this] {
+        probe();
+        probing_.store(false, std::memory_order_release);
+    });
+}
+
+void SdlAudio::probe()
+{
     bool dummy = false;
-    {
-        // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a
-        // device; what came of it is said below, in one line.
-        const QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its
-            // own waking for every buffer would only keep time, which the game thread does.
-            dummy = dummyDriver();
-            opened = !dummy && openDevice(kSoundBufferFrames);
-            if (!opened) {
-                problem = SDL_GetError();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        } else {
-            problem = SDL_GetError();
-        }
+    // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a
+    // device; what came of it is said by finishProbe, in one line.
+    const QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        probeProblem_ = SDL_GetError();
+        return;
     }
-    if (opened) {
+    // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its own
+    // waking for every buffer would only keep time, which the game thread does.
+    dummy = dummyDriver();
+    if (!dummy && openDevice(kSoundBufferFrames)) {
         // Opened only to learn that a device can be had (and to have the driver loaded): the
-        // first sound opens it again with the buffers that suit it. Closed here and now, before
-        // the game starts, because that sound comes at once (the introduction's tune) and would
-        // otherwise wait for a close in progress.
+        // first sound opens it again with the buffers that suit it. Closed here, before the
+        // game's first sound, which would otherwise wait for a close in progress.
         SDL_PauseAudioDevice(device_, 1);
         SDL_CloseAudioDevice(device_);
         device_ = 0;
+        probeFound_ = true;
         return;
     }
-    if (!dummy) {
-        reportSilence(problem);
+    probeProblem_ = dummy ? std::string() : std::string(SDL_GetError());
+    probeDummy_ = dummy;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::finishProbe()
+{
+    if (!probe_.joinable()) {
+        return;
+    }
+    probe_.join();
+    if (probeFound_) {
+        return;
+    }
+    if (!probeDummy_) {
+        reportSilence(probeProblem_);
     }
     driveFromGameThread();
 }
@@ -127,12 +155,25 @@ void SdlAudio::driveFromGameThread()
 
 SdlAudio::~SdlAudio()
 {
+    finishProbe();
     stopPlayer();
-    finishClosing();
+    // On the way out a device is paused, after which SDL calls the callback no more, and left to
+    // the end of the process instead of closed: closing waits for SDL's audio thread, which on a
+    // sound server sleeps until the server next asks for sound (up to most of a second with
+    // PulseAudio's null sink, whatever the stream's buffer), and a close or a signal must end the
+    // program within 200 ms. A close already under way is left to the end of the process too.
+    bool leftOpen = false;
     if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 1);
+        leftOpen = true;
     }
-    if (!drivenByGameThread_) {
+    reapCloses(false);
+    for (Closing& closing : closings_) {
+        closing.thread.detach();
+        leftOpen = true;
+    }
+    closings_.clear();
+    if (!drivenByGameThread_ && !leftOpen) {
         // The audio subsystem is up exactly while a device can be had.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -173,18 +214,27 @@ void SdlAudio::closeDevice()
     const SDL_AudioDeviceID device = device_;
     device_ = 0;
     silentSince_.reset();
-    finishClosing();
-    closing_ = std::thread([device] { SDL_CloseAudioDevice(device); });
+    reapCloses(false);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    closings_.push_back(Closing{std::thread([device, done] {
+                                    SDL_CloseAudioDevice(device);
+                                    done->store(true, std::memory_order_release);
+                                }),
+                                done});
     if (times_ != nullptr) {
         times_->silentCloses.fetch_add(1);
     }
 }
 
-void SdlAudio::finishClosing()
+void SdlAudio::reapCloses(bool all)
 {
-    if (closing_.joinable()) {
-        closing_.join();
-    }
+    std::erase_if(closings_, [all](Closing& closing) {
+        if (!all && !closing.done->load(std::memory_order_acquire)) {
+            return false;
+        }
+        closing.thread.join();
+        return true;
+    });
 }
 
 void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
@@ -224,6 +274,8 @@ void SdlAudio::fill(std::span<std::int16_t> out)
 
 void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 {
+    // The first sound (the introduction's tune) waits for the probe if it is still running.
+    finishProbe();
     const bool wasRunning = player_.running();
     if (device_ == 0) {
         action();
@@ -236,7 +288,9 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
         if (times_ != nullptr) {
             times_->startAsked_ns.store(TimingLog::now_ns());
         }
-        finishClosing();
+        // A device still closing is left to finish on its own thread: on a sound server its close
+        // can take most of a second, and this sound's device is another one.
+        reapCloses(false);
         bool opened = false;
         std::string problem;
         {
@@ -252,6 +306,7 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
         if (!opened) {
             // The device went away since (unplugged): the game thread keeps the music's time.
             reportSilence(problem);
+            reapCloses(true);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             driveFromGameThread();
         }
@@ -272,6 +327,12 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 
 void SdlAudio::attend()
 {
+    if (probe_.joinable()) {
+        if (probing_.load(std::memory_order_acquire)) {
+            return;
+        }
+        finishProbe();
+    }
     if (drivenByGameThread_) {
         driveWithoutDevice();
         return;

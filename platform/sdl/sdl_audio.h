@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,8 +26,9 @@ namespace pwisp {
 
 class SdlAudio {
 public:
-    // Brings up the audio subsystem on its own; never throws for want of a device. With times
-    // set, every callback records how long it took.
+    // Brings up the audio subsystem on its own, on a thread of its own while the window shows its
+    // first picture; never throws for want of a device. With times set, every callback records
+    // how long it took.
     SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times = nullptr);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -48,7 +50,11 @@ public:
     void attend();
     // Something will need attend() soon: the device is open (to close it when it falls
     // silent) or the game thread keeps a playing player's time. A wait may sleep longer otherwise.
-    bool needsAttention() const { return device_ != 0 || (drivenByGameThread_ && player_.running()); }
+    bool needsAttention() const
+    {
+        return probing_.load(std::memory_order_acquire) || probe_.joinable() || device_ != 0 ||
+               (drivenByGameThread_ && player_.running());
+    }
 
 private:
     static void callback(void* userdata, Uint8* stream, int length_bytes);
@@ -58,9 +64,13 @@ private:
     // Pauses the device (no callback runs after that) and leaves its closing, which waits for
     // the device's thread and on some drivers for the sound to drain, to a thread of its own.
     void closeDevice();
-    // Waits for a close in progress: SDL's audio calls are made by one thread at a time.
-    void finishClosing();
+    // Joins the closing threads that are done (all of them, waiting, when all is set).
+    void reapCloses(bool all);
     static void reportSilence(const std::string& problem);
+    // On the probe's thread: brings the audio subsystem up and learns whether a device can be
+    // had. finishProbe, on the game thread, waits for it and takes over what it found.
+    void probe();
+    void finishProbe();
     void driveFromGameThread();
     void driveWithoutDevice();
 
@@ -74,7 +84,20 @@ private:
     bool drivenByGameThread_ = false;
     // When the game thread first found the open device silent, in this stretch of silence.
     std::optional<std::chrono::steady_clock::time_point> silentSince_;
-    std::thread closing_;
+    // Devices being closed, each on a thread of its own; a new device may open meanwhile (each
+    // is paused before its close begins, so only the open one calls back).
+    struct Closing {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Closing> closings_;
+    // The probe runs beside the window's first picture; the game thread reads what it found
+    // after joining it.
+    std::thread probe_;
+    std::atomic<bool> probing_{false};
+    bool probeFound_ = false;
+    bool probeDummy_ = false;
+    std::string probeProblem_;
 
     // Driving from the game thread: samples rendered so far against the real time gone by.
     std::chrono::steady_clock::time_point driveStart_{};

@@ -28,6 +28,8 @@ constexpr int kEmptyPollWait_ms = 50;
 constexpr int kLongestWait_ms = 100;
 constexpr int kQuietWait_ms = 1000;
 constexpr int kScriptWait_ms = 10;
+// How often a wait for the music player (room in its queue, the end of a tune) looks again.
+constexpr int kPlayerWait_ms = 10;
 
 // Wakes this far into the hundredth it sleeps to, so that the reading is surely in it.
 constexpr auto kPastTheHundredth = std::chrono::microseconds(20);
@@ -77,6 +79,12 @@ WindowSettings windowSettings(const FrontEndOptions& options)
 
 SdlServices::SdlSession::~SdlSession()
 {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // A device left to the end of the process (SdlAudio's destructor): quitting the audio
+        // subsystem would wait for its thread after all.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return;
+    }
     SDL_Quit();
 }
 
@@ -327,7 +335,10 @@ void SdlServices::waitForPlayer()
 {
     pumpEvents();
     present();
-    SDL_Delay(1);
+    // The queue holds many notes and the device a buffer or more beyond them, so the player
+    // moving on is looked at every few milliseconds, not every one: a tune longer than the
+    // queue made this wait wake the game thread up to a thousand times a second.
+    idle(kPlayerWait_ms);
 }
 
 std::unique_ptr<MachineServices> makeSdlServices(const FrontEndOptions& options)

@@ -25,7 +25,8 @@ struct AudioCallbackTimes {
     std::atomic<std::uint64_t> longestGap_ns{0};
     std::atomic<std::uint64_t> budget_ns{0};
     std::atomic<std::int64_t> lastStart_ns{-1};
-    // Set once the audio device is closed (or, without one, the game thread stopped driving).
+    // Set once no callback can run any more: the device closed, or paused and left to the end of
+    // the process (or, without one, the game thread stopped driving).
     std::atomic<bool> closed{false};
     // How often a sound opened the device (the probe at start-up not counted), and how often
     // it was closed again once silent.

@@ -36,6 +36,7 @@
     waitingForKey: false,
     firstPicture_ms: null, // since navigation started
     startOffered_ms: null, // likewise, when the page offers a start first
+    startTook_ms: null, // { resume, program }: how long the start's gesture kept the page's thread
     presents: 0,
     presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
     lastKey_ms: null, // performance.now() when the last key event reached the page
@@ -421,8 +422,11 @@
     startOffer.hidden = true;
     window.removeEventListener('keydown', takeStart, true);
     window.removeEventListener('pointerdown', takeStart, true);
+    const before_ms = performance.now();
     resumeAudio();
+    const resumed_ms = performance.now();
     run();
+    status.startTook_ms = { resume: resumed_ms - before_ms, program: performance.now() - resumed_ms };
   }
 
   // Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to

@@ -209,8 +209,10 @@ fits_an_odd_window_size() {
 # --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
 # SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
 # paced like one, and the timing log says whether it was closed on the way out.
+# $2 names SDL's driver (default disk); on pulseaudio the device is a stream on the sound server.
 ends_within_200_ms() {
     hold=$1
+    end_driver=${2:-disk}
     for how in TERM INT close; do
         if [ "$how" = close ] && [ "$close_window" = none ]; then
             continue
@@ -219,7 +221,7 @@ ends_within_200_ms() {
         ready="$work/$name.ready"
         # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
         # signal alone; env gives it back its default, as a terminal's program has it.
-        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
+        SDL_AUDIODRIVER=$end_driver SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
             env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
         pid=$!
         if ! wait_for_file "$ready" 150; then
@@ -387,9 +389,173 @@ keeps_the_clock_pace() {
     [ $(($6 * 10)) -ge $(($5 * 9)) ] || fail "pace: only $6 of $5 first readings returned at once"
 }
 
+# --- the sound device closed once a tune has fallen silent ----------------------------------
+# A 0.24 s tune in the background, then clock waits for 3 s, on SDL's disk driver (a device with
+# a thread of its own, writing in real time what a card would play). The device opens for the
+# tune, plays it out, stays open through half a second of silence and is closed while the program
+# goes on: the file holds the tune and that silence, not the whole 3 s.
+closes_the_sound_device_after_a_tune() {
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tune.raw" PWISP_TIMING_LOG="$work/tune.log" \
+        "$smoke" --mode 12 --scale 1 --hold 3 --hold-in tune >"$work/tune.out" 2>&1
+    status=$?
+    [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/tune.out"; return; }
+    opens=$(grep '^audio opens' "$work/tune.log")
+    echo "$opens"
+    set -- $opens
+    [ "$3" = 1 ] && [ "$5" = 1 ] || fail "the device opened $3 and closed $5 times in silence (1 and 1)"
+    # 16-bit mono at 48000 Hz: 96000 bytes a second.
+    played_ms=$(($(wc -c <"$work/tune.raw") / 96))
+    echo "the device played $played_ms ms"
+    [ "$played_ms" -ge 600 ] || fail "the device played only $played_ms ms: closed before the tune and its silence were out"
+    [ "$played_ms" -le 1600 ] || fail "the device played $played_ms ms of a 3 s run: not closed after the tune's silence"
+}
+
+# --- a clock wait sleeps straight to its end ----------------------------------------------
+# Clock waits of 0.25 s one after another, as the title and the end message make them: the game
+# thread wakes a few times a wait (its sleep to the end, the X server's reply to a present), not
+# at every hundredth. Counted from the thread's voluntary context switches over 2 s.
+clock_wait_sleeps_to_its_end() {
+    ready="$work/wait.ready"
+    "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" >"$work/wait.out" 2>&1 &
+    pid=$!
+    if ! wait_for_file "$ready" 150; then
+        fail "never ready"
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.3
+    before=$(wake_ups "$pid" "$pid")
+    sleep 2
+    after=$(wake_ups "$pid" "$pid")
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/wait.out"; return; }
+    per_s=$(((after - before) / 2))
+    waits=$(sed -n 's/^waits //p' "$work/wait.out")
+    echo "game thread: $per_s wake-ups a second; $waits waits of 0.25 s in 3 s"
+    # Four waits a second; a sleep to every hundredth would wake it 100 times.
+    [ "$per_s" -le 30 ] || fail "the game thread woke $per_s times a second in clock waits of 0.25 s"
+    # 0.25 s waits end at the first hundredth past them: 0.26 s, 11 or 12 in 3 s.
+    [ "${waits:-0}" -ge 10 ] && [ "${waits:-0}" -le 12 ] || fail "$waits waits of 0.25 s in 3 s"
+}
+
+# --- a script's steps happen on time in every kind of wait --------------------------------
+# Keys pressed by the script at 0.4 and 0.8 s and a quit at 1.2 s, while the program waits for
+# a key (waitKey), polls for keys (the board's key loop) or waits by the clock: each comes within
+# 60 ms of its time (the program sleeps meanwhile, so a wait that oversleeps the script shows).
+script_steps_on_time() {
+    printf 'wait 0.4\npress a\nwait 0.4\npress b\nwait 0.4\nquit\n' >"$work/steps.txt"
+    for hold in keys echo wait; do
+        "$smoke" --mode 12 --scale 1 --hold 10 --hold-in "$hold" --script "$work/steps.txt" --stamp-keys on \
+            >"$work/steps-$hold.out" 2>&1
+        status=$?
+        [ "$status" = 0 ] || { fail "$hold: exit status $status"; cat "$work/steps-$hold.out"; continue; }
+        if [ "$hold" = wait ]; then
+            expected="quit 1.2"
+        else
+            expected="key 0.4 key 0.8 quit 1.2"
+        fi
+        got=$(awk '$1 == "key" { printf "key %s ", $4 } $1 == "quit" { printf "quit %s", $3 }' "$work/steps-$hold.out")
+        echo "$hold: $got"
+        # Pairs of what and when, against the expected ones.
+        awk -v got="$got" -v expected="$expected" 'BEGIN {
+            n = split(got, g, " "); m = split(expected, e, " ")
+            if (n != m) exit 1
+            for (i = 1; i <= n; i += 2) if (g[i] != e[i] || g[i + 1] < e[i + 1] - 0.02 || g[i + 1] > e[i + 1] + 0.06) exit 1
+        }' || fail "$hold: got '$got', expected '$expected' (each within 60 ms)"
+    done
+}
+
+# --- a real sound server: the tune's stream is there while it plays, gone in silence ---------
+# The game on the private PulseAudio server of the fixture: one run from the introduction through
+# a lost game. pactl lists the streams (sink inputs) at the moments the script marks.
+use_sound_server() {
+    server=$(cat "$fixture/sound-server" 2>/dev/null) || server=none
+    [ "$server" != none ] || skip "pulseaudio is not installed"
+    . "$here/../../support/pulse-server.sh"
+    use_pulse "$fixture"
+    pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server at $server does not answer"; exit 1; }
+    export SDL_AUDIODRIVER=pulseaudio
+}
+
+streams() {
+    pactl list short sink-inputs 2>/dev/null | wc -l
+}
+
+tune_stream_on_a_sound_server() {
+    [ "$pwisp" != none ] || skip "no game to play"
+    use_sound_server
+    [ "$(streams)" = 0 ] || fail "streams on the server before the game: $(pactl list short sink-inputs)"
+    {
+        # The introduction's tune is playing by then; it is over after 12.8 s at most, and the
+        # device is closed half a second after it fell silent. The stream leaves the server when
+        # SDL's close is done, which on the null sink (running ahead of the clock) has taken
+        # seconds on a loaded machine: the script holds while the test looks.
+        echo "wait 0.8"
+        echo "text $work/tune.txt"
+        echo "wait 13"
+        echo "text $work/silence.txt"
+        echo "wait 10"
+        echo "key space"
+        echo "key space"
+        column=1
+        while [ $column -le 9 ]; do
+            echo "key 1 up 1 up 1 up 1 enter"
+            column=$((column + 1))
+        done
+        # The last column handed in without waiting for the game to ask again: the marks come
+        # at its next clock readings, while the answer is shown and the end's tune begins.
+        echo "key 1 up 1 up 1 up 1"
+        echo "press enter"
+        echo "text $work/end.txt"
+        echo "wait 0.5"
+        echo "text $work/end-later.txt"
+        echo "key n"
+    } >"$work/game.txt"
+    PWISP_TIMING_LOG="$work/game.log" "$pwisp" --script "$work/game.txt" >"$work/game.out" 2>&1 &
+    pid=$!
+    for mark in tune silence end-later; do
+        if ! wait_for_file "$work/$mark.txt" 300; then
+            fail "$mark: never reached"
+            break
+        fi
+        count=$(streams)
+        echo "$mark: $count stream(s) on the server"
+        if [ "$mark" = silence ]; then
+            # The tune is over; the stream goes once the device's close is done.
+            tenths=0
+            while [ "$count" != 0 ] && [ $tenths -lt 90 ]; do
+                sleep 0.1
+                tenths=$((tenths + 1))
+                count=$(streams)
+            done
+            echo "silence: the stream left the server $tenths tenths of a second later"
+            [ "$count" = 0 ] || {
+                fail "$mark: $count stream(s) still open 9 s after the tune"
+                pactl list sink-inputs | grep -i "process.id\|latency"
+            }
+        else
+            [ "$count" -ge 1 ] || fail "$mark: no stream while the tune plays"
+        fi
+    done
+    wait_for_exit "$pid" 300
+    [ "$status" = 0 ] || { fail "game: exit status $status"; cat "$work/game.out"; kill -9 "$pid" 2>/dev/null; }
+    [ -s "$work/game.out" ] && { fail "game: wrote $(cat "$work/game.out")"; }
+    sleep 0.2
+    [ "$(streams)" = 0 ] || fail "a stream outlived the program: $(pactl list short sink-inputs)"
+    grep '^audio opens' "$work/game.log"
+}
+
+music_and_beep_waits_end_within_200_ms_on_a_sound_server() {
+    use_sound_server
+    ends_within_200_ms music pulseaudio
+    ends_within_200_ms beep pulseaudio
+}
+
 case $case_name in
 picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
-    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace)
+    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace | \
+    tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
+    closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time)
     "$case_name"
     ;;
 end_*_wait_within_200_ms)

@@ -2,8 +2,8 @@
 // it, holds for a while (spinning on the clock, waiting for a key, or echoing keys) and exits.
 //   window_smoke [--mode 0|12|9|1] [--scale N] [--hold SECONDS] [--ready FILE]
 //                [--hold-in clock|key|echo|animate|recolour|music|beep] [--tune MUSIC]
-//                [--script-quit SECONDS] [--aspect on|off] [--scaling sharp|nearest|integer]
-//                [--counts FILE]
+//                [--script-quit SECONDS] [--script FILE] [--stamp-keys on]
+//                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
 // --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
 // frame was shown, how often a present sent a new picture, how many presents redrew the whole
 // window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
@@ -11,20 +11,27 @@
 // gives the four-colour screen a blue background and the other palette once, changing no pixel.
 // --hold-in music plays a tune too long for the music queue, so playMusic waits for room;
 // --hold-in beep queues the tune (--tune, or a long one) and beeps, which waits for the tune to
-// end, then writes "held S" (the seconds the beep waited) and exits.
+// end, then writes "held S" (the seconds the beep waited) and exits. --hold-in keys echoes every
+// key of waitKey; --hold-in wait waits by the clock (waitSeconds, 0.25 s at a time, as the title
+// and the end message do) and then writes "waits N"; --hold-in tune plays a short tune in the
+// background, then waits by the clock. --stamp-keys adds each key's time ("key 97 at 0.401",
+// seconds since the front end was made), and a quit writes "quit at S".
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "front_end_options.h"
 #include "run_time_error.h"
 #include "script.h"
 #include "sdl_front_end.h"
 #include "sdl_services.h"
+#include "wait_seconds.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -41,7 +48,21 @@ struct Settings {
     pwisp::Scaling scaling = pwisp::Scaling::sharp;
     std::string countsPath;
     std::string tune;
+    std::string scriptPath;
+    bool stampKeys = false;
+    // When the front end was made: the zero of the key stamps.
+    std::chrono::steady_clock::time_point madeAt{};
 };
+
+// A short tune for --hold-in tune: four sixteenth notes, 0.24 s.
+constexpr const char* kShortTune = "MB T255 L16 O3 C D E F";
+// The clock waits of --hold-in wait and tune.
+constexpr float kClockWait_s = 0.25F;
+
+double since_s(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Whole notes at the slowest tempo, 7.5 s each, two queue entries a note: 84 entries for a queue
 // of 38, so playMusic waits for room for minutes.
@@ -88,6 +109,10 @@ Settings parse(int argc, char** argv)
             settings.countsPath = value;
         } else if (name == "--tune") {
             settings.tune = value;
+        } else if (name == "--script") {
+            settings.scriptPath = value;
+        } else if (name == "--stamp-keys") {
+            settings.stampKeys = value == "on";
         } else {
             throw std::invalid_argument("unknown option " + std::string(name));
         }
@@ -136,10 +161,13 @@ void signalReady(const std::string& path)
     }
 }
 
-void echoKey(const std::string& key)
+void echoKey(const std::string& key, const Settings& settings)
 {
     for (std::size_t at = 0; at < key.size(); ++at) {
         std::cout << (at == 0 ? "key" : "") << ' ' << static_cast<int>(static_cast<unsigned char>(key[at]));
+    }
+    if (settings.stampKeys) {
+        std::cout << " at " << std::fixed << std::setprecision(3) << since_s(settings.madeAt);
     }
     std::cout << std::endl;
 }
@@ -152,6 +180,24 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
     };
     if (settings.holdIn == "key") {
         services.waitKey();
+        return;
+    }
+    if (settings.holdIn == "keys") {
+        while (held()) {
+            echoKey(services.waitKey(), settings);
+        }
+        return;
+    }
+    if (settings.holdIn == "wait" || settings.holdIn == "tune") {
+        if (settings.holdIn == "tune") {
+            services.playMusic(settings.tune.empty() ? kShortTune : settings.tune);
+        }
+        int waits = 0;
+        while (held()) {
+            pwisp::waitSeconds(services, kClockWait_s);
+            ++waits;
+        }
+        std::cout << "waits " << waits << std::endl;
         return;
     }
     if (settings.holdIn == "music") {
@@ -182,7 +228,7 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
         } else if (settings.holdIn == "echo") {
             const std::string key = services.pollKey();
             if (!key.empty()) {
-                echoKey(key);
+                echoKey(key, settings);
             }
         } else {
             services.secondsSinceMidnight();
@@ -194,8 +240,10 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
 
 int main(int argc, char** argv)
 {
+    bool stamp = false;
+    std::chrono::steady_clock::time_point madeAt{};
     try {
-        const Settings settings = parse(argc, argv);
+        Settings settings = parse(argc, argv);
         pwisp::FrontEndOptions options;
         options.scale = settings.scale;
         options.fourByThree = settings.fourByThree;
@@ -203,10 +251,24 @@ int main(int argc, char** argv)
         if (settings.scriptQuit_s >= 0.0) {
             options.script = pwisp::parseScript("wait " + std::to_string(settings.scriptQuit_s) + "\nquit\n", "smoke");
         }
+        if (!settings.scriptPath.empty()) {
+            std::ifstream file(settings.scriptPath);
+            std::ostringstream text;
+            text << file.rdbuf();
+            options.script = pwisp::parseScript(text.str(), settings.scriptPath);
+        }
+        stamp = settings.stampKeys;
         const auto services = pwisp::makeSdlServices(options);
+        madeAt = std::chrono::steady_clock::now();
+        settings.madeAt = madeAt;
         draw(*services, settings.mode);
-        // A poll presents what was drawn.
-        services->pollKey();
+        // A poll presents what was drawn. With a script, a clock reading does, as a poll would wait
+        // for the script's first key and take it.
+        if (settings.scriptPath.empty()) {
+            services->pollKey();
+        } else {
+            services->secondsSinceMidnight();
+        }
         signalReady(settings.readyPath);
         hold(*services, settings);
         if (!settings.countsPath.empty()) {
@@ -220,6 +282,9 @@ int main(int argc, char** argv)
         std::cerr << "window_smoke: " << problem.what() << '\n';
         return 3;
     } catch (const pwisp::ProgramExit& exit) {
+        if (stamp) {
+            std::cout << "quit at " << std::fixed << std::setprecision(3) << since_s(madeAt) << std::endl;
+        }
         return exit.status();
     } catch (const std::exception& problem) {
         std::cerr << "window_smoke: " << problem.what() << '\n';
