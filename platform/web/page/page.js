@@ -93,6 +93,9 @@
         if (forKey) {
           status.inputWaits += 1;
           status.waitingForKey = true;
+          if (status.inputWaits === 1) {
+            linkManifest();
+          }
         }
       });
     },
@@ -626,6 +629,18 @@
       return { width: picture.width, height: picture.height, rgba: btoa(text) };
     },
   };
+
+  // The app's manifest, linked once the program first waits for a key: read at the page's load,
+  // the browser's look at it (the icons, whether the page can be installed) took a quarter more
+  // CPU through the title animation.
+  function linkManifest() {
+    if (!document.querySelector('link[rel="manifest"]')) {
+      const link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.webmanifest';
+      document.head.appendChild(link);
+    }
+  }
 
   // A worker that keeps the page's files, so that it loads and plays offline after one visit.
   // Not there on a page served without https away from this computer: it plays, only online.

@@ -14,9 +14,10 @@ function address(file) {
 }
 
 self.addEventListener('install', (event) => {
-  // A fresh copy of each file ('reload' passes the browser's own cache), all or none.
+  // A copy of each file, all or none: through the browser's own cache, which has them from the
+  // page's load when the server lets it keep them (else they come down a second time).
   event.waitUntil(caches.open(kCache)
-    .then((cache) => cache.addAll(kFiles.map((file) => new Request(address(file), { cache: 'reload' }))))
+    .then((cache) => cache.addAll(kFiles.map(address)))
     .then(() => self.skipWaiting()));
 });
 

@@ -38,6 +38,8 @@ function pngSize(path) {
 async function installable(page, folder) {
   const failures = [];
   const session = await page.createCDPSession();
+  // The page links its manifest once the game waits for a key.
+  await page.waitForSelector('link[rel="manifest"]');
   const manifest = await session.send('Page.getAppManifest');
   const parsed = JSON.parse(manifest.data || '{}');
   const icons = (parsed.icons || []).map((icon) => `${icon.sizes}:${pngSize(join(folder, icon.src))}`);
