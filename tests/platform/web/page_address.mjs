@@ -5,8 +5,7 @@
 // in every browser: the sound button is a toggle with a fixed name.
 //
 // usage: node page_address.mjs --site build/web --work DIR
-import { launchChromium } from '../../support/web/chromium.mjs';
-import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
+import { pageOptions, runPageTest, visibleNotice, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -114,28 +113,12 @@ async function labels(browser, url) {
   return failures;
 }
 
-async function main() {
+runPageTest('page address, end and labels', 'page address', async (browser) => {
   const opts = pageOptions(['site', 'work']);
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium();
   const failures = [];
-  try {
-    console.log('page address, end and labels:');
-    failures.push(...await refusals(chromium.browser, served.url));
-    failures.push(...await newStarts(chromium.browser, served.url));
-    failures.push(...await labels(chromium.browser, served.url));
-  } finally {
-    await chromium.close();
-    served.server.close();
-  }
-  if (failures.length > 0) {
-    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
-    process.exit(1);
-  }
-  console.log('page address test passed');
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  failures.push(...await refusals(browser, served.url));
+  failures.push(...await newStarts(browser, served.url));
+  failures.push(...await labels(browser, served.url));
+  return failures;
 });

@@ -7,8 +7,7 @@
 // usage: node page_failures.mjs --site build/web --work DIR
 import { cpSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from '../../support/web/chromium.mjs';
-import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
+import { pageOptions, runPageTest, visibleNotice, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -174,41 +173,26 @@ async function failsWhileRunning(browser, opts, name, removeNotice) {
   return failures;
 }
 
-async function main() {
+runPageTest('page failures', 'page failures', async (browser) => {
   const opts = pageOptions(['site', 'work']);
-  const chromium = await launchChromium();
   const failures = [];
-  try {
-    console.log('page failures:');
-    for (const testCase of kCases) {
-      failures.push(...await failsToStart(chromium.browser, opts, testCase));
-    }
-    failures.push(...await playsWithoutSound(chromium.browser, opts, 'speaker-worklet.js missing',
-      { 'speaker-worklet.js': undefined }, null, 'speaker-worklet.js'));
-    failures.push(...await playsWithoutSound(chromium.browser, opts, 'speaker.wasm missing',
-      { 'speaker.wasm': undefined }, null, 'speaker.wasm'));
-    failures.push(...await playsWithoutSound(chromium.browser, opts, 'no AudioWorklet', {}, () => {
-      delete window.AudioWorkletNode;
-      delete window.AudioWorklet;
-    }, 'worklets'));
-    failures.push(...await startsWithout(chromium.browser, opts, 'page.css missing', { 'page.css': undefined }));
-    failures.push(...await startsWithout(chromium.browser, opts, 'service worker, manifest and icons missing', {
-      'service-worker.js': undefined, 'manifest.webmanifest': undefined, 'icon.png': undefined,
-      'icon-192.png': undefined, 'icon-512.png': undefined,
-    }));
-    failures.push(...await failsWhileRunning(chromium.browser, opts, 'a failure while running', false));
-    failures.push(...await failsWhileRunning(chromium.browser, opts, 'a failure while showing a failure', true));
-  } finally {
-    await chromium.close();
+  for (const testCase of kCases) {
+    failures.push(...await failsToStart(browser, opts, testCase));
   }
-  if (failures.length > 0) {
-    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
-    process.exit(1);
-  }
-  console.log('page failures test passed');
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  failures.push(...await playsWithoutSound(browser, opts, 'speaker-worklet.js missing',
+    { 'speaker-worklet.js': undefined }, null, 'speaker-worklet.js'));
+  failures.push(...await playsWithoutSound(browser, opts, 'speaker.wasm missing',
+    { 'speaker.wasm': undefined }, null, 'speaker.wasm'));
+  failures.push(...await playsWithoutSound(browser, opts, 'no AudioWorklet', {}, () => {
+    delete window.AudioWorkletNode;
+    delete window.AudioWorklet;
+  }, 'worklets'));
+  failures.push(...await startsWithout(browser, opts, 'page.css missing', { 'page.css': undefined }));
+  failures.push(...await startsWithout(browser, opts, 'service worker, manifest and icons missing', {
+    'service-worker.js': undefined, 'manifest.webmanifest': undefined, 'icon.png': undefined,
+    'icon-192.png': undefined, 'icon-512.png': undefined,
+  }));
+  failures.push(...await failsWhileRunning(browser, opts, 'a failure while running', false));
+  failures.push(...await failsWhileRunning(browser, opts, 'a failure while showing a failure', true));
+  return failures;
 });

@@ -7,8 +7,7 @@
 // usage: node page_offline.mjs --site build/web --work DIR
 import { cpSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from '../../support/web/chromium.mjs';
-import { pageOptions, visibleNotice, waitForGame } from './page_support.mjs';
+import { pageOptions, runPageTest, visibleNotice, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -59,83 +58,67 @@ async function installable(page, folder) {
   return failures;
 }
 
-async function main() {
+runPageTest('page offline', 'page offline', async (browser) => {
   const opts = pageOptions(['site', 'work']);
   const folder = join(opts.work, 'site');
   rmSync(folder, { recursive: true, force: true });
   cpSync(opts.site, folder, { recursive: true });
   const served = await serveFolder(folder, { prefix: kPrefix });
-  const chromium = await launchChromium();
   const failures = [];
-  try {
-    console.log('page offline:');
-    const page = await chromium.browser.newPage();
-    await page.setViewport({ width: 1000, height: 820 });
-    await page.goto(`${served.url}?display=ega`);
-    await waitForGame(page, kSettle_ms);
-    // The first visit: the worker keeps every file the page lists and takes the page over.
-    const kept = await page.waitForFunction(async () => {
-      const registration = await navigator.serviceWorker.ready;
-      const files = await (await caches.open('pwisp-page')).keys();
-      return navigator.serviceWorker.controller && registration.active && files.length >= 10 &&
-        { scope: registration.scope, files: files.map((request) => new URL(request.url).pathname) };
-    }, { polling: 100, timeout: kSettle_ms }).then((handle) => handle.jsonValue()).catch(() => null);
-    if (!kept || !kept.scope.endsWith(kPrefix) || !kept.files.every((path) => path.startsWith(kPrefix))) {
-      failures.push(`the first visit left ${JSON.stringify(kept)}`);
-    } else {
-      console.log(`  first visit: ${kept.files.length} files kept under ${kPrefix}`);
-    }
-    failures.push(...await installable(page, folder));
-
-    // The network gone: the page reloads from the kept files and a game plays to its end.
-    served.setReachable(false);
-    await page.setOfflineMode(true);
-    const bytesBefore = served.bytesServed();
-    await page.reload();
-    if (!await waitForGame(page, kSettle_ms)) {
-      failures.push(`offline: the page did not start (${JSON.stringify(await page.evaluate(visibleNotice))})`);
-    } else if (!await playGame(page)) {
-      failures.push('offline: the game did not play to its end');
-    } else if (served.bytesServed() !== bytesBefore) {
-      failures.push('offline: the server was asked for files');
-    } else {
-      console.log('  offline: the page reloads from the kept files and a whole game plays');
-    }
-
-    // A new build on the server, the network back: the next visit takes it.
-    writeFileSync(join(folder, 'page.js'), `window.pwispBuild = 'next';\n${readFileSync(join(folder, 'page.js'))}`);
-    served.setReachable(true);
-    await page.setOfflineMode(false);
-    await page.reload();
-    const build = await waitForGame(page, kSettle_ms) && await page.evaluate(() => window.pwispBuild);
-    if (build !== 'next') {
-      failures.push(`the changed build was not taken at the next visit (${build})`);
-    } else {
-      console.log('  a changed build: taken at the next visit');
-    }
-    // And it is what the page then keeps for the next time offline.
-    served.setReachable(false);
-    await page.setOfflineMode(true);
-    await page.reload();
-    const keptBuild = await waitForGame(page, kSettle_ms) && await page.evaluate(() => window.pwispBuild);
-    if (keptBuild !== 'next') {
-      failures.push(`offline after the change the page is the old build (${keptBuild})`);
-    } else {
-      console.log('  offline again: the changed build');
-    }
-    await page.close();
-  } finally {
-    await chromium.close();
-    served.server.close();
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 820 });
+  await page.goto(`${served.url}?display=ega`);
+  await waitForGame(page, kSettle_ms);
+  // The first visit: the worker keeps every file the page lists and takes the page over.
+  const kept = await page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const files = await (await caches.open('pwisp-page')).keys();
+    return navigator.serviceWorker.controller && registration.active && files.length >= 10 &&
+      { scope: registration.scope, files: files.map((request) => new URL(request.url).pathname) };
+  }, { polling: 100, timeout: kSettle_ms }).then((handle) => handle.jsonValue()).catch(() => null);
+  if (!kept || !kept.scope.endsWith(kPrefix) || !kept.files.every((path) => path.startsWith(kPrefix))) {
+    failures.push(`the first visit left ${JSON.stringify(kept)}`);
+  } else {
+    console.log(`  first visit: ${kept.files.length} files kept under ${kPrefix}`);
   }
-  if (failures.length > 0) {
-    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
-    process.exit(1);
-  }
-  console.log('page offline test passed');
-}
+  failures.push(...await installable(page, folder));
 
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  // The network gone: the page reloads from the kept files and a game plays to its end.
+  served.setReachable(false);
+  await page.setOfflineMode(true);
+  const bytesBefore = served.bytesServed();
+  await page.reload();
+  if (!await waitForGame(page, kSettle_ms)) {
+    failures.push(`offline: the page did not start (${JSON.stringify(await page.evaluate(visibleNotice))})`);
+  } else if (!await playGame(page)) {
+    failures.push('offline: the game did not play to its end');
+  } else if (served.bytesServed() !== bytesBefore) {
+    failures.push('offline: the server was asked for files');
+  } else {
+    console.log('  offline: the page reloads from the kept files and a whole game plays');
+  }
+
+  // A new build on the server, the network back: the next visit takes it.
+  writeFileSync(join(folder, 'page.js'), `window.pwispBuild = 'next';\n${readFileSync(join(folder, 'page.js'))}`);
+  served.setReachable(true);
+  await page.setOfflineMode(false);
+  await page.reload();
+  const build = await waitForGame(page, kSettle_ms) && await page.evaluate(() => window.pwispBuild);
+  if (build !== 'next') {
+    failures.push(`the changed build was not taken at the next visit (${build})`);
+  } else {
+    console.log('  a changed build: taken at the next visit');
+  }
+  // And it is what the page then keeps for the next time offline.
+  served.setReachable(false);
+  await page.setOfflineMode(true);
+  await page.reload();
+  const keptBuild = await waitForGame(page, kSettle_ms) && await page.evaluate(() => window.pwispBuild);
+  if (keptBuild !== 'next') {
+    failures.push(`offline after the change the page is the old build (${keptBuild})`);
+  } else {
+    console.log('  offline again: the changed build');
+  }
+  await page.close();
+  return failures;
 });

@@ -11,9 +11,8 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from '../../support/web/chromium.mjs';
 import { readPng, writePng } from '../../support/web/pictures.mjs';
-import { pageOptions, waitForGame } from './page_support.mjs';
+import { pageOptions, runPageTest, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -161,40 +160,24 @@ async function checkWindow(page, opts, work, picture, win) {
   return failures;
 }
 
-async function main() {
+runPageTest('page scaling', 'page scaling', async (browser) => {
   const opts = pageOptions(['site', 'window-picture', 'work']);
   mkdirSync(opts.work, { recursive: true });
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium();
   const failures = [];
-  try {
-    console.log('page scaling:');
-    // A touch screen's viewport is set before the page loads (puppeteer reloads a page for it).
-    for (const touch of [false, true]) {
-      const windows = kWindows.filter((win) => Boolean(win.touch) === touch);
-      for (const picture of kPictures) {
-        const page = await chromium.browser.newPage();
-        await page.setViewport({ width: windows[0].width, height: windows[0].height, isMobile: touch,
-          hasTouch: touch, deviceScaleFactor: windows[0].ratio });
-        await showPicture(page, served.url, picture);
-        for (const win of windows) {
-          failures.push(...await checkWindow(page, opts, opts.work, picture, win));
-        }
-        await page.close();
+  // A touch screen's viewport is set before the page loads (puppeteer reloads a page for it).
+  for (const touch of [false, true]) {
+    const windows = kWindows.filter((win) => Boolean(win.touch) === touch);
+    for (const picture of kPictures) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: windows[0].width, height: windows[0].height, isMobile: touch,
+        hasTouch: touch, deviceScaleFactor: windows[0].ratio });
+      await showPicture(page, served.url, picture);
+      for (const win of windows) {
+        failures.push(...await checkWindow(page, opts, opts.work, picture, win));
       }
+      await page.close();
     }
-  } finally {
-    await chromium.close();
-    served.server.close();
   }
-  if (failures.length > 0) {
-    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
-    process.exit(1);
-  }
-  console.log('page scaling test passed');
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  return failures;
 });

@@ -1,6 +1,7 @@
-// What the page's own browser tests share: their options, the notice the page shows, and the
-// wait for a game that has started.
+// What the page's own browser tests share: their options, the run of one test in Chromium, the
+// notice the page shows, and the wait for a game that has started.
 import { resolve } from 'node:path';
+import { launchChromium } from '../../support/web/chromium.mjs';
 
 // --name VALUE for each of names, all required; paths are made absolute.
 export function pageOptions(names) {
@@ -19,6 +20,31 @@ export function pageOptions(names) {
     }
   }
   return found;
+}
+
+// Runs one page test: body(browser) in a Chromium of its own gives the failures, one line each,
+// which are printed under heading; the process ends with status 1 when there are any (or body
+// throws), else with status 0 after "<verdict> test passed". The servers body starts end with it.
+export function runPageTest(heading, verdict, body) {
+  (async () => {
+    const chromium = await launchChromium();
+    let failures = [];
+    try {
+      console.log(`${heading}:`);
+      failures = await body(chromium.browser);
+    } finally {
+      await chromium.close();
+    }
+    if (failures.length > 0) {
+      console.log(`FAILED:\n  ${failures.join('\n  ')}`);
+      process.exit(1);
+    }
+    console.log(`${verdict} test passed`);
+    process.exit(0);
+  })().catch((error) => {
+    console.error(error);
+    process.exit(1);
+  });
 }
 
 // Run in the page: the notice a player sees now (the page's own, or the one made when even that

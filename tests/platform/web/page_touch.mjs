@@ -3,8 +3,7 @@
 // the picture in portrait and beside it in landscape, where the picture takes the whole height.
 //
 // usage: node page_touch.mjs --site build/web --work DIR
-import { launchChromium } from '../../support/web/chromium.mjs';
-import { pageOptions, waitForGame } from './page_support.mjs';
+import { pageOptions, runPageTest, waitForGame } from './page_support.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
 const kSettle_ms = 20000;
@@ -107,27 +106,11 @@ async function placement(browser, url) {
   return failures;
 }
 
-async function main() {
+runPageTest('page touch', 'page touch', async (browser) => {
   const opts = pageOptions(['site', 'work']);
   const served = await serveFolder(opts.site);
-  const chromium = await launchChromium();
   const failures = [];
-  try {
-    console.log('page touch:');
-    failures.push(...await tapsAndKeys(chromium.browser, served.url));
-    failures.push(...await placement(chromium.browser, served.url));
-  } finally {
-    await chromium.close();
-    served.server.close();
-  }
-  if (failures.length > 0) {
-    console.log(`FAILED:\n  ${failures.join('\n  ')}`);
-    process.exit(1);
-  }
-  console.log('page touch test passed');
-}
-
-main().catch((error) => {
-  console.error(error);
-  process.exit(1);
+  failures.push(...await tapsAndKeys(browser, served.url));
+  failures.push(...await placement(browser, served.url));
+  return failures;
 });
