@@ -135,14 +135,20 @@ void WebServices::sleep(double timeout_ms, bool forKey)
 void WebServices::attend()
 {
     pumpAudio();
-    present();
+    // The run's first picture is left to the browser to show before the program goes on: the
+    // start-up and the first drawing (where the browser compiles the functions they use on their
+    // first call) would otherwise hold the page's thread as one stretch, beyond a frame's time.
+    if (present() && !firstPictureShown_) {
+        firstPictureShown_ = true;
+        sleep(0.0, false);
+    }
 }
 
-void WebServices::present()
+bool WebServices::present()
 {
     const Machine& m = machine();
     if (m.pictureVersion() == shownVersion_) {
-        return;
+        return false;
     }
     shownVersion_ = m.pictureVersion();
     const FrameBuffer& frame = m.frame();
@@ -177,14 +183,16 @@ void WebServices::present()
         first = std::min(first, y);
         last = y;
     }
-    if (last >= first) {
-        page::present(rgba_.data(), width_px, height_px, first, last - first + 1);
+    if (last < first) {
+        return false;
     }
+    page::present(rgba_.data(), width_px, height_px, first, last - first + 1);
+    return true;
 }
 
 void WebServices::showPicture()
 {
-    present();
+    static_cast<void>(present());
 }
 
 void WebServices::pumpAudio()

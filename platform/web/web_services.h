@@ -53,7 +53,8 @@ protected:
 private:
     // The picture, the speaker: what each call that may wait does first.
     void attend();
-    void present();
+    // Sends the canvas the rows written since the last present; returns whether there were any.
+    bool present();
     // Gives the browser its event loop until a key arrives or timeout_ms passes (never when
     // negative).
     void sleep(double timeout_ms, bool forKey);
@@ -75,6 +76,7 @@ private:
     int shownHeight_px_ = 0;
     std::array<Rgb, 16> shownPalette_{};
     std::vector<std::uint32_t> rgba_;
+    bool firstPictureShown_ = false;
 
     // The speaker: the game's player ticked over the run time since audioStart_ms_, in samples;
     // its tones are made by the worklet's replica (SpeakerReplica), which is handed every change

@@ -7,7 +7,11 @@
 
 (function () {
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Both canvases are kept in plain memory (willReadFrequently): the picture changes a strip at a
+  // time and is read back by the tests, and a canvas the browser keeps on a graphics device
+  // costs it a copy there and back for each change (in WebKit without a graphics card a whole
+  // picture's putImageData took 80-100 ms, and the title animation 70 % of a core against 40).
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
   const againButton = document.getElementById('again');
@@ -18,7 +22,7 @@
   const picture = document.createElement('canvas');
   picture.width = canvas.width;
   picture.height = canvas.height;
-  const pictureContext = picture.getContext('2d', { alpha: false });
+  const pictureContext = picture.getContext('2d', { alpha: false, willReadFrequently: true });
 
   // What a test (or a curious player) can read of the running page.
   const status = {
