@@ -365,8 +365,10 @@
   }
 
   // Any key or click resumes a context the browser held back until a gesture, and one the page
-  // suspended for quiet too: a key may bring a beep, and a browser takes up to a tenth of a
-  // second to resume, so the sound is running again by the time the player hands a column in.
+  // suspended for quiet too: a key may bring a beep, and a browser takes a while to resume (here
+  // 4-5 ms in Chromium, 17-23 in WebKit, about 30 in Firefox and once 2 s), so the sound is
+  // running again by the time the player hands a column in. The quiet period starts again at
+  // each key: a player typing pegs keeps the context running for the beep that may follow.
   function resumeAudio() {
     if (!audio.context) {
       return;
@@ -374,10 +376,10 @@
     if (audio.suspendedByPage) {
       audio.suspendedByPage = false;
       audio.context.resume().catch(() => {});
-      suspendWhenQuiet();
     } else if (audio.context.state !== 'running') {
       audio.context.resume().catch(() => {});
     }
+    suspendWhenQuiet();
   }
 
   // Without sound the game plays on; the bar says why, and the sound button goes.
