@@ -1,5 +1,6 @@
 // The speaker replayed from the game's operations on their samples: a session of sound starts at
-// the first operation posted while idle and ends when the player has stopped and its tone died.
+// the first operation posted while idle and ends when the player has stopped and its tone died;
+// the silence between two sounds of a session is not waited out.
 #include "speaker_replica.h"
 
 #include <algorithm>
@@ -78,7 +79,16 @@ bool SpeakerReplica::render(std::span<std::int16_t> out)
         done += count;
         at_samples_ += static_cast<std::int64_t>(count);
         const bool silent = std::all_of(piece.begin(), piece.end(), [](std::int16_t sample) { return sample == 0; });
-        sounding_ = player_.running() || waiting_count_ > 0 || posted_ > 0 || !silent;
+        const bool playing = player_.running() || waiting_count_ > 0 || !silent;
+        if (!playing && posted_ > 0 && posted_ops_[postedHead_].at_samples > at_samples_) {
+            // The sound has died away and the next operation waits for its sample: it starts now,
+            // as it would have from idle. A session that began late (an audio context that took
+            // a second to resume) would otherwise keep its lateness through every sound that
+            // comes before it falls quiet, such as a beep at each key.
+            at_samples_ = posted_ops_[postedHead_].at_samples;
+            synth_.alignClock(at_samples_);
+        }
+        sounding_ = playing || posted_ > 0;
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(done), out.end(), std::int16_t{0});
     return busy();

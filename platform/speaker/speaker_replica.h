@@ -35,7 +35,8 @@ public:
     // The next out.size() samples. From idle, the first operation posted is played on the first
     // of them, and every later one on its sample after that; one that comes too late to be on
     // its sample is done on the first sample after it came. Once the player has stopped and its
-    // tone has died away, the rest is silence without any work. Returns busy().
+    // tone has died away, the next operation posted is played at once, as from idle, and with
+    // none the rest is silence without any work. Returns busy().
     bool render(std::span<std::int16_t> out);
 
 private:

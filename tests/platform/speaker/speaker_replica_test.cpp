@@ -225,6 +225,41 @@ TEST(SpeakerReplica, LateOperationsAreDoneAtOnceAndNoEntryIsLost)
     }
 }
 
+TEST(SpeakerReplica, ASessionThatBeganLateCatchesUpInTheSilenceBeforeItsNextSound)
+{
+    // The first beep started 0.6 s after its key (the audio context was slow to resume), so the
+    // second beep, 0.7 s after the first, is posted while the first still sounds. It comes right
+    // after the first has died away, whole, not 0.6 s late as well.
+    const MusicEntry beep{MusicEntryKind::sound, 146, 800};
+    SpeakerReplica replica;
+    ASSERT_TRUE(replica.post({SpeakerOp::append, 0, beep}));
+    ASSERT_TRUE(replica.post({SpeakerOp::start, 0}));
+    std::vector<std::int16_t> played;
+    std::array<std::int16_t, kQuantum> quantum{};
+    const auto renderQuanta = [&](int count) {
+        for (int i = 0; i < count && replica.render(quantum); ++i) {
+            played.insert(played.end(), quantum.begin(), quantum.end());
+        }
+    };
+    renderQuanta(38); // 0.1 s into the first beep
+    constexpr std::int64_t kSecond_samples = 33'600;
+    ASSERT_TRUE(replica.post({SpeakerOp::append, kSecond_samples, beep}));
+    ASSERT_TRUE(replica.post({SpeakerOp::start, kSecond_samples}));
+    renderQuanta(1000);
+    EXPECT_FALSE(replica.busy());
+
+    const auto segments = wav_probe::findSegments(played, kSampleRate_hz);
+    std::vector<wav_probe::Segment> tones;
+    std::copy_if(segments.begin(), segments.end(), std::back_inserter(tones), [](const auto& s) { return s.tone; });
+    ASSERT_EQ(tones.size(), 2U);
+    const std::size_t firstEnd = tones[0].firstSample + tones[0].sampleCount;
+    ASSERT_GT(tones[1].firstSample, firstEnd);
+    EXPECT_LT(tones[1].firstSample - firstEnd, 2 * kQuantum);
+    for (const auto& tone : tones) {
+        EXPECT_NEAR(wav_probe::samplesToTicks(tone.sampleCount, kSampleRate_hz), 146.0, 1.0);
+    }
+}
+
 TEST(SpeakerReplica, IdleMakesNothingAndNeedsNothing)
 {
     SpeakerReplica replica;
