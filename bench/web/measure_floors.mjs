@@ -12,22 +12,27 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { execFileSync } from 'node:child_process';
+import { parseArgs } from 'node:util';
 
 import { endOnSignals, processTree } from '../../tests/support/web/children.mjs';
 import { launchEngine } from '../../tests/support/web/driver.mjs';
 import { startPulse } from '../../tests/support/web/pulse.mjs';
 import { serveFolder } from '../../tests/support/web/static_server.mjs';
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(`--${name}`);
-  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
-};
-const site = resolve(option('site', 'build/web'));
-const engine = option('engine', 'chromium');
-const runs = Number(option('runs', '3'));
-const seconds = Number(option('seconds', '2.5'));
-const byThread = args.includes('--threads');
+const { values: options } = parseArgs({
+  options: {
+    site: { type: 'string', default: 'build/web' },
+    engine: { type: 'string', default: 'chromium' },
+    runs: { type: 'string', default: '3' },
+    seconds: { type: 'string', default: '2.5' },
+    threads: { type: 'boolean', default: false },
+  },
+});
+const site = resolve(options.site);
+const engine = options.engine;
+const runs = Number(options.runs);
+const seconds = Number(options.seconds);
+const byThread = options.threads;
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).trim());
 
 // A bare page, served from a folder of its own (an audio worklet wants a page from a server): a
