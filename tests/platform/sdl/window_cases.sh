@@ -210,6 +210,17 @@ fits_an_odd_window_size() {
 # SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
 # paced like one, and the timing log says whether it was closed on the way out.
 # $2 names SDL's driver (default disk); on pulseaudio the device is a stream on the sound server.
+# Whether process PID has a stream on the sound server within SECONDS.
+own_stream_within() {
+    local tries=$(($1 * 20))
+    while [ "$tries" -gt 0 ]; do
+        pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$2\"" && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
 ends_within_200_ms() {
     hold=$1
     end_driver=${2:-disk}
@@ -233,6 +244,11 @@ ends_within_200_ms() {
         # enough after the start that no audio device is open in the silent holds: a key wait
         # then sleeps on the display connection alone, and a signal must still wake it.
         sleep 1
+        # On a sound server the hold's stream must be there first: opening it can take over a
+        # second on a loaded machine, and this case times the waits on the sound, not the open.
+        if [ "$end_driver" = pulseaudio ] && ! own_stream_within 10 "$pid"; then
+            fail "$name: no stream of its own on the sound server after 10 s"
+        fi
         # A wait that never ends fails here instead of holding the test up.
         (sleep 5; kill -9 "$pid" 2>/dev/null) &
         watchdog=$!
