@@ -12,6 +12,19 @@
 
 namespace pwisp {
 
+namespace {
+
+sigset_t endingSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGINT);
+    sigaddset(&ending, SIGTERM);
+    return ending;
+}
+
+} // namespace
+
 DisplayWait::DisplayWait(SDL_Window* window)
 {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -37,10 +50,7 @@ void DisplayWait::wait(std::chrono::microseconds timeout) const
     // SIGINT or SIGTERM would only be seen when the wait times out. Held off from here, one that
     // arrives is let in by ppoll itself and ends it; one already caught is turned into a quit
     // event by the pump below.
-    sigset_t ending;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGINT);
-    sigaddset(&ending, SIGTERM);
+    const sigset_t ending = endingSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     // A present waits for the server's reply and takes in whatever events came before it; those
@@ -53,6 +63,17 @@ void DisplayWait::wait(std::chrono::microseconds timeout) const
         ppoll(&connection, 1, &until, &previous);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+EndingSignalsHeldOff::EndingSignalsHeldOff()
+{
+    const sigset_t ending = endingSignals();
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeldOff::~EndingSignalsHeldOff()
+{
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 } // namespace pwisp

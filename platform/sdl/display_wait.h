@@ -4,6 +4,7 @@
 
 #include <SDL_video.h>
 #include <chrono>
+#include <csignal>
 
 namespace pwisp {
 
@@ -23,6 +24,22 @@ public:
 
 private:
     int connection_fd_ = -1;
+};
+
+// While one stands, SIGINT and SIGTERM are held off on this thread, and a thread started meanwhile
+// keeps them held off for good. The window's helper threads are started inside one: the kernel
+// hands a signal to any thread that does not hold it off, and one taken by a helper (while the
+// game thread holds them off between its waits) would only set SDL's flag, leaving the game thread
+// asleep in its display wait until the wait's timeout.
+class EndingSignalsHeldOff {
+public:
+    EndingSignalsHeldOff();
+    ~EndingSignalsHeldOff();
+    EndingSignalsHeldOff(const EndingSignalsHeldOff&) = delete;
+    EndingSignalsHeldOff& operator=(const EndingSignalsHeldOff&) = delete;
+
+private:
+    sigset_t previous_{};
 };
 
 } // namespace pwisp

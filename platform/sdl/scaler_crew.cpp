@@ -3,6 +3,8 @@
 // a new round through the count of an old one.
 #include "scaler_crew.h"
 
+#include "display_wait.h"
+
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
@@ -44,6 +46,7 @@ int ScalerCrew::defaultHelpers()
 
 ScalerCrew::ScalerCrew(int helpers)
 {
+    const EndingSignalsHeldOff signalsStayWithTheGameThread;
     helpers_.reserve(static_cast<std::size_t>(std::max(0, helpers)));
     for (int slot = 1; slot <= helpers; ++slot) {
         helpers_.emplace_back([this, slot] { helperLoop(slot); });

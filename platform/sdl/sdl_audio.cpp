@@ -1,6 +1,8 @@
 // The SDL audio device, its fallbacks, and the lock that holds the player's tick off.
 #include "sdl_audio.h"
 
+#include "display_wait.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +99,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     // Finding a device (loading the sound library, connecting to a sound server) takes tens of
     // milliseconds: it runs beside the window's first picture instead of before it.
     probing_.store(true);
+    const EndingSignalsHeldOff signalsStayWithTheGameThread;
     probe_ = std::thread([this] {
         probe();
         probing_.store(false, std::memory_order_release);
@@ -228,6 +231,7 @@ void SdlAudio::closeDevice()
     silentSince_.reset();
     reapCloses(false);
     auto done = std::make_shared<std::atomic<bool>>(false);
+    const EndingSignalsHeldOff signalsStayWithTheGameThread;
     closings_.push_back(Closing{std::thread([device, done] {
                                     SDL_CloseAudioDevice(device);
                                     done->store(true, std::memory_order_release);

@@ -96,6 +96,7 @@ SdlServices::SdlServices(const FrontEndOptions& options)
         script_.emplace(*options.script, machine(), keyboard());
     }
     if (options.speak) {
+        const EndingSignalsHeldOff signalsStayWithTheGameThread;
         speech_ = std::make_unique<SpeechService>([](const std::string& problem) {
             std::cerr << "pwisp: --speak: " << problem << "; going on without speech\n";
         });

@@ -454,6 +454,40 @@ clock_wait_sleeps_to_its_end() {
     [ "${waits:-0}" -ge 10 ] && [ "${waits:-0}" -le 12 ] || fail "$waits waits of 0.25 s in 3 s"
 }
 
+# --- the ending signals go to the game thread ----------------------------------------------
+# The kernel gives a signal sent to the process to any thread that does not hold it off; the game
+# thread holds SIGINT and SIGTERM off between its waits and lets them in while it sleeps, so every
+# other thread (the scaler's helpers, the sound device's, the speech thread) must hold them off
+# for good, or a signal taken by one of them leaves the game thread asleep until its timeout.
+helper_threads_leave_the_ending_signals_to_the_game_thread() {
+    ready="$work/helpers.ready"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/helpers.raw" \
+        "$smoke" --mode 12 --scale 2 --hold 30 --hold-in music --ready "$ready" >"$work/helpers.out" 2>&1 &
+    pid=$!
+    if ! wait_for_file "$ready" 150; then
+        fail "never ready"
+        kill "$pid" 2>/dev/null
+        return
+    fi
+    sleep 0.5
+    threads=0
+    for task in /proc/"$pid"/task/*; do
+        tid=${task##*/}
+        [ "$tid" != "$pid" ] || continue
+        blocked=$(sed -n 's/^SigBlk:[[:space:]]*//p' "$task/status" 2>/dev/null) || continue
+        [ -n "$blocked" ] || continue
+        threads=$((threads + 1))
+        # SIGINT is bit 1, SIGTERM bit 14 of the mask.
+        if [ $((0x$blocked & 0x4002)) != $((0x4002)) ]; then
+            fail "thread $tid ($(cat "$task/comm" 2>/dev/null)) takes SIGINT or SIGTERM (SigBlk $blocked)"
+        fi
+    done
+    echo "$threads threads besides the game thread looked at"
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 50
+    [ "$status" = 0 ] || { fail "exit status $status after SIGTERM"; cat "$work/helpers.out"; kill -9 "$pid" 2>/dev/null; }
+}
+
 # --- a script's steps happen on time in every kind of wait --------------------------------
 # Keys pressed by the script at 0.4 and 0.8 s and a quit at 1.2 s, while the program waits for
 # a key (waitKey), polls for keys (the board's key loop) or waits by the clock: each comes within
@@ -571,7 +605,8 @@ case $case_name in
 picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
     runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace | \
     tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
-    closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time)
+    closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
+    helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"
     ;;
 end_*_wait_within_200_ms)
