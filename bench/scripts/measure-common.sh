@@ -4,8 +4,12 @@
 #   start_xvfb WORK_DIR [SCREEN]   e.g. start_xvfb /tmp/w 1280x1024x24
 #   cpu_ticks PID                  utime + stime of the whole process, in clock ticks
 #   cpu_ns PID                     time on a CPU of every thread alive now, in nanoseconds
+#   start_pulse WORK_DIR           a private PulseAudio server with a null sink in WORK_DIR
+#                                  (pulseaudio installed when missing), removed with the display
+#                                  on exit; call it after start_xvfb
 
 . "$(dirname "$0")/../../tests/support/xvfb-display.sh"
+. "$(dirname "$0")/../../tests/support/pulse-server.sh"
 
 # Fields 14 and 15 of /proc/PID/stat, counted after the command name (which may hold blanks).
 cpu_ticks() {
@@ -21,4 +25,10 @@ pwisp_binary() {
     build=${PWISP_BUILD:-$(dirname "$0")/../../build/release}
     [ -x "$build/app/pwisp" ] || { echo "no pwisp in $build (build it in Release first)" >&2; exit 1; }
     echo "$build/app/pwisp"
+}
+
+start_pulse() {
+    command -v pulseaudio >/dev/null 2>&1 || "$(dirname "$0")/../../scripts/install-dependencies.sh" --for-tests
+    launch_pulse "$1" || exit 1
+    trap 'stop_pulse; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
 }

@@ -8,7 +8,6 @@ set -eu
 
 here=$(dirname "$0")
 . "$here/measure-common.sh"
-. "$here/../../tests/support/pulse-server.sh"
 
 runs=${1:-7}
 pwisp=$(pwisp_binary)
@@ -17,8 +16,7 @@ start_xvfb "$work"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-pulseaudio}"
 pulse_pid=
 if [ "$SDL_AUDIODRIVER" = pulseaudio ] && [ -z "${PULSE_SERVER:-}" ]; then
-    launch_pulse "$work" || exit 1
-    trap 'stop_pulse; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+    start_pulse "$work"
 fi
 printf 'wait 0.5\nquit\n' >"$work/quit.txt"
 run=1

@@ -23,7 +23,6 @@ set -eu
 
 here=$(dirname "$0")
 . "$here/measure-common.sh"
-. "$here/../../tests/support/pulse-server.sh"
 
 runs=5
 drivers="dummy disk"
@@ -43,9 +42,7 @@ start_xvfb "$work"
 pulse_pid=
 case " $drivers " in
 *" pulse "*)
-    command -v pulseaudio >/dev/null 2>&1 || "$here/../../scripts/install-dependencies.sh" --for-tests
-    launch_pulse "$work" || exit 1
-    trap 'stop_pulse; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+    start_pulse "$work"
     ;;
 esac
 export SDL_DISKAUDIOFILE=/dev/null

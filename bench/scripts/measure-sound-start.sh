@@ -15,7 +15,6 @@ set -eu
 
 here=$(dirname "$0")
 . "$here/measure-common.sh"
-. "$here/../../tests/support/pulse-server.sh"
 
 runs=${1:-3}
 pwisp=$(pwisp_binary)
@@ -25,9 +24,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-disk}"
 export SDL_DISKAUDIOFILE="${SDL_DISKAUDIOFILE:-/dev/null}"
 pulse_pid=
 if [ "$SDL_AUDIODRIVER" = pulseaudio ] && [ -z "${PULSE_SERVER:-}" ]; then
-    command -v pulseaudio >/dev/null 2>&1 || "$here/../../scripts/install-dependencies.sh" --for-tests
-    launch_pulse "$work" || exit 1
-    trap 'stop_pulse; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+    start_pulse "$work"
 fi
 
 {

@@ -192,7 +192,7 @@ bool WebServices::present()
 
 void WebServices::showPicture()
 {
-    static_cast<void>(present());
+    present();
 }
 
 void WebServices::pumpAudio()

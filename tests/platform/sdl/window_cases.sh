@@ -375,6 +375,15 @@ expected
 $expected"
 }
 
+# A game script's keys for COUNT columns handed in, each with peg 1 on every row.
+hand_in_columns() {
+    column=1
+    while [ $column -le "$1" ]; do
+        echo "key 1 up 1 up 1 up 1 enter"
+        column=$((column + 1))
+    done
+}
+
 # --- the clock's pace: title frames and end-message steps as far apart as headless -----------
 # A wait ends at the first reading past its first reading + 0.1 (0.2 for each step of the
 # four-colour end message), in single precision on a clock in hundredths: 0.11 s (0.21 s), or
@@ -386,11 +395,7 @@ keeps_the_clock_pace() {
     {
         echo "key space"
         echo "key space"
-        column=1
-        while [ $column -le 10 ]; do
-            echo "key 1 up 1 up 1 up 1 enter"
-            column=$((column + 1))
-        done
+        hand_in_columns 10
         echo "key n"
     } >"$work/pace.txt"
     "$pwisp" --script "$work/pace.txt" --trace "$work/pace.trace" cga >"$work/pace.out" 2>&1
@@ -568,11 +573,7 @@ tune_stream_on_a_sound_server() {
         echo "wait 10"
         echo "key space"
         echo "key space"
-        column=1
-        while [ $column -le 9 ]; do
-            echo "key 1 up 1 up 1 up 1 enter"
-            column=$((column + 1))
-        done
+        hand_in_columns 9
         # The last column handed in without waiting for the game to ask again: the marks come
         # at its next clock readings, while the answer is shown and the end's tune begins.
         echo "key 1 up 1 up 1 up 1"
