@@ -10,7 +10,10 @@
 // Key to beep: a listening node of the measurement's own (tone_recorder.mjs) behind the
 // speaker's node notes the time of day at which each tone's first sample reaches it, the render
 // quantum in which it left the speaker; the key's time is when its key event reached the page.
-// Both are the page's clocks, so no driver's delivery time is in the figure.
+// Both are the page's clocks, so no driver's delivery time is in the figure; the message's way
+// back from the worklet's thread is, so this is an upper bound. Two more readings: the audio
+// context's clock, and the time of day (Date.now(), whole milliseconds) on the worklet's thread
+// when it rendered the beep's first sample against the same at the key event.
 //
 // usage: node bench/web/measure_page.mjs --site build/web [--engine chromium|firefox|webkit]
 //                                        [--sound pulse|none] [--runs N] [--idle-seconds S]
@@ -104,7 +107,7 @@ function listenToKeysAndSpeaker(driver) {
     window.addEventListener('keydown', (event) => {
       const audio = window.pwispProbe.audio && window.pwispProbe.audio();
       window.pwispKeyTimes.push({ key: event.key, at_ms: performance.timeOrigin + performance.now(),
-        at_s: audio ? audio.context.currentTime : NaN });
+        at_s: audio ? audio.context.currentTime : NaN, wall_ms: Date.now() });
     }, true);
     if (!window.pwispProbe.audio) {
       const connect = AudioNode.prototype.connect;
@@ -155,7 +158,13 @@ async function keyToBeep(driver) {
     const beep = heard.find((tone) => tone.at_s >= key.at_s - 0.001);
     return beep ? (beep.at_s - key.at_s) * 1000 : NaN;
   });
-  return { latencies_ms, clockLatencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
+  // And by the time of day on both threads: the key's event against the worklet's rendering of
+  // the beep's first sample, each read with Date.now() (whole milliseconds).
+  const renderLatencies_ms = keys.map((key) => {
+    const beep = heard.find((tone) => tone.rendered_ms >= key.wall_ms);
+    return beep ? beep.rendered_ms - key.wall_ms : NaN;
+  });
+  return { latencies_ms, clockLatencies_ms, renderLatencies_ms, heard: heard.length, whole: heard.filter((t) => Math.abs(t.samples - kBeep_samples) <= 144).length };
 }
 
 async function main() {
@@ -183,6 +192,7 @@ async function main() {
   const latencies = [];
   const stillAtClick = [];
   const clockLatencies = [];
+  const renderLatencies = [];
   const startTook = []; // { resume, program }: the page's own account of the start's gesture
   const hidden = [];
   let offered = false;
@@ -254,6 +264,7 @@ async function main() {
     const beepTimes = sound === 'none' ? { latencies_ms: [], heard: 0, whole: 0 } : await keyToBeep(driver);
     latencies.push(...beepTimes.latencies_ms);
     clockLatencies.push(...(beepTimes.clockLatencies_ms || []));
+    renderLatencies.push(...(beepTimes.renderLatencies_ms || []));
     if (hideTab && driver.browser) {
       await driver.open(served.url);
       await untilShown(driver);
@@ -280,7 +291,8 @@ async function main() {
       (animationSilent.length ? `${animationSilent.at(-1).toFixed(1)} % (with its tune ` : '(with its tune ') +
       `${animationSound.at(-1).toFixed(1)} %), board waiting ${idle.at(-1).toFixed(2)} % (audio ${idleAudio}), ` +
       `key to beep ${show(stats(beepTimes.latencies_ms), 1, ' ms')} (on the audio clock ` +
-      `${show(stats(beepTimes.clockLatencies_ms || []), 1, ' ms')}; ${beepTimes.heard} beeps heard, ` +
+      `${show(stats(beepTimes.clockLatencies_ms || []), 1, ' ms')}, by the worklet's rendering ` +
+      `${show(stats(beepTimes.renderLatencies_ms || []), 0, ' ms')}; ${beepTimes.heard} beeps heard, ` +
       `${beepTimes.whole} whole), the page's thread still at most ${stillAtClick.at(-1).toFixed(1)} ms ` +
       'around the first click');
     await driver.close();
@@ -321,6 +333,8 @@ async function main() {
   console.log(`key to the beep's first sample leaving the speaker, every beep of every run: ` +
     show(stats(latencies), 1, ' ms'));
   console.log(`the same on the audio context's clock: ${show(stats(clockLatencies), 1, ' ms')}`);
+  console.log(`key to the worklet rendering the beep's first sample (the time of day on both threads): ` +
+    show(stats(renderLatencies), 0, ' ms'));
 }
 
 await main();

@@ -27,7 +27,10 @@ class ToneRecorder extends AudioWorkletProcessor {
       if (!this.tone) {
         // And the audio clock's time of the sample (currentTime is the quantum's first sample's).
         this.tone = { start: position, end: position, crossings: 0, first: 0, last: 0, peak: 0,
-          at_s: currentTime + (position - this.account.heard) / sampleRate };
+          at_s: currentTime + (position - this.account.heard) / sampleRate,
+          // And the time of day on this thread: this quantum is being rendered now, the
+          // speaker's node having made it just before (Date is the only clock a worklet has).
+          rendered_ms: Date.now() };
         // The page notes when this comes: the sample left the speaker's node in this same render
         // quantum, so that is when it left, and the message's way back at most.
         this.port.postMessage({ toneStarted: position });
@@ -44,6 +47,7 @@ class ToneRecorder extends AudioWorkletProcessor {
           frequency_hz: (tone.crossings - 1) * sampleRate / (tone.last - tone.first),
           peak: tone.peak,
           at_s: tone.at_s,
+          rendered_ms: tone.rendered_ms,
         });
       }
     }
