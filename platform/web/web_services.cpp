@@ -18,6 +18,13 @@ constexpr double kPlayerWait_ms = 2.0;
 constexpr long long kDay_ms = 24LL * 60 * 60 * 1000;
 // Wake a little into the hundredth, never on its edge, so the reading there reads it.
 constexpr double kPastTheHundredth_ms = 0.2;
+// The longest the program holds the page's thread between two waits before it gives the browser
+// a turn, checked after each drawing call and each sentence said: a quarter of a frame, so
+// that with the call that crosses it and the browser's own work after it the page's thread
+// stands still less than a frame. Only the first runs of the drawing come near, in an engine
+// that interprets a module's functions before it compiles them (the rules page took WebKit
+// 13-60 ms).
+constexpr double kLongestStretch_ms = 4.0;
 
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData)
 {
@@ -36,6 +43,7 @@ WebServices::WebServices(const WebOptions& options)
         clockOffset_ms_ = static_cast<long long>(*options.startClock_centiseconds) * 10 - std::llround(now_ms);
     }
     audioStart_ms_ = now_ms;
+    awake_ms_ = now_ms;
     page::attach(this);
     page::showMuted(muted_);
     if (muted_) {
@@ -93,6 +101,43 @@ void WebServices::narrate(const Narration& narration)
 {
     readOut_ = narration.readOut;
     page::narrate(std::string(narration.words), narration.urgency == Urgency::assertive);
+    giveBackIfLong();
+}
+
+void WebServices::setDisplayMode(float profileCode)
+{
+    MachineServices::setDisplayMode(profileCode);
+    giveBackIfLong();
+}
+
+void WebServices::clearScreen()
+{
+    MachineServices::clearScreen();
+    giveBackIfLong();
+}
+
+void WebServices::printText(std::string_view text, LineEnd end)
+{
+    MachineServices::printText(text, end);
+    giveBackIfLong();
+}
+
+void WebServices::drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style)
+{
+    MachineServices::drawBox(corner, oppositeCorner, color, style);
+    giveBackIfLong();
+}
+
+void WebServices::drawCircle(WorldPoint centre, float radius, float color)
+{
+    MachineServices::drawCircle(centre, radius, color);
+    giveBackIfLong();
+}
+
+void WebServices::floodFill(WorldPoint start, float color)
+{
+    MachineServices::floodFill(start, color);
+    giveBackIfLong();
 }
 
 void WebServices::setMuted(bool muted)
@@ -130,10 +175,23 @@ void WebServices::sleep(double timeout_ms, bool forKey)
 {
     sendOps();
     page::sleep(timeout_ms, forKey);
+    awake_ms_ = emscripten_get_now();
+}
+
+void WebServices::giveBackIfLong()
+{
+    // Not a wait of the game's: nothing is presented, so the picture still changes only where
+    // the window's would, and a key typed meanwhile waits in the buffer as it would there.
+    if (emscripten_get_now() - awake_ms_ >= kLongestStretch_ms) {
+        sleep(0.0, false);
+    }
 }
 
 void WebServices::attend()
 {
+    // The picture's conversion for the canvas is the longest step of a present: it starts a
+    // stretch of its own when the drawing before it took long.
+    giveBackIfLong();
     pumpAudio();
     // The run's first picture is left to the browser to show before the program goes on: the
     // start-up and the first drawing (where the browser compiles the functions they use on their

@@ -32,8 +32,15 @@ public:
     double peekSecondsSinceMidnight() const override;
     // Tells the page each seed, so a test can start a headless run at the same time of day.
     void seedRandom(float seed) override;
-    // To the page's live regions; the read-out is kept for F2 and the read-out button.
+    // To the page's live regions; the read-out is kept for F2 and the read-out button. Then
+    // giveBackIfLong, as after each of the machine's drawing calls:
     void narrate(const Narration& narration) override;
+    void setDisplayMode(float profileCode) override;
+    void clearScreen() override;
+    void printText(std::string_view text, LineEnd end) override;
+    void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) override;
+    void drawCircle(WorldPoint centre, float radius, float color) override;
+    void floodFill(WorldPoint start, float color) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
     // Returns what became of it (claimed: the page takes the key from the browser).
@@ -58,6 +65,9 @@ private:
     // Gives the browser its event loop until a key arrives or timeout_ms passes (never when
     // negative).
     void sleep(double timeout_ms, bool forKey);
+    // Gives the browser its event loop for a moment, the picture unshown, once the program has
+    // held the page's thread a while since it last slept.
+    void giveBackIfLong();
     long long timeOfDay_ms() const;
     // Ticks the game's player up to the run time now.
     void pumpAudio();
@@ -77,6 +87,7 @@ private:
     std::array<Rgb, 16> shownPalette_{};
     std::vector<std::uint32_t> rgba_;
     bool firstPictureShown_ = false;
+    double awake_ms_ = 0.0; // when the program last woke (or began)
 
     // The speaker: the game's player ticked over the run time since audioStart_ms_, in samples;
     // its tones are made by the worklet's replica (SpeakerReplica), which is handed every change

@@ -40,7 +40,8 @@
     waitingForKey: false,
     firstPicture_ms: null, // since navigation started
     startOffered_ms: null, // likewise, when the page offers a start first
-    startTook_ms: null, // { resume, program }: how long the start's gesture kept the page's thread
+    startTook_ms: null, // { resume, program }: how long the start kept the page's thread
+    resumeTook_ms: null, // how long the last call to resume the audio context kept it
     presents: 0,
     presentTimes_ms: [], // of the presents before the first key wait: the title animation's pace
     lastKey_ms: null, // performance.now() when the last key event reached the page
@@ -84,14 +85,21 @@
     sleep(timeout_ms, forKey) {
       return new Promise((resolve) => {
         let timer = 0;
+        let over = false;
         const done = () => {
+          if (over) {
+            return;
+          }
+          over = true;
           clearTimeout(timer);
           page.wakeSleeper = null;
           status.waitingForKey = false;
           resolve();
         };
         page.wakeSleeper = done;
-        if (timeout_ms >= 0) {
+        if (timeout_ms === 0) {
+          nextTurn(done);
+        } else if (timeout_ms > 0) {
           timer = setTimeout(done, timeout_ms);
         }
         if (forKey) {
@@ -158,6 +166,17 @@
       showNotice(message ? message + '\nThe program stopped.' : 'The program has ended.', 'New start', run);
     },
   };
+
+  // A turn of the event loop for a sleep of no length: a message to itself, which no timer's
+  // clamping holds back (a timer set from a timer's task waits 4 ms at least after a few, a
+  // hidden tab's a second).
+  const turns = new MessageChannel();
+  const turnsWaiting = [];
+  turns.port1.onmessage = () => turnsWaiting.shift()();
+  function nextTurn(then) {
+    turnsWaiting.push(then);
+    turns.port2.postMessage(0);
+  }
 
   // Page -> C++: every export the page calls, one method each (the exports are described in
   // page_bridge.cpp). The services' address is the one page.attach left in page.services.
@@ -373,11 +392,11 @@
     if (!audio.context) {
       return;
     }
-    if (audio.suspendedByPage) {
+    if (audio.suspendedByPage || audio.context.state !== 'running') {
       audio.suspendedByPage = false;
+      const before_ms = performance.now();
       audio.context.resume().catch(() => {});
-    } else if (audio.context.state !== 'running') {
-      audio.context.resume().catch(() => {});
+      status.resumeTook_ms = performance.now() - before_ms;
     }
     suspendWhenQuiet();
   }
@@ -428,11 +447,14 @@
     startOffer.hidden = true;
     window.removeEventListener('keydown', takeStart, true);
     window.removeEventListener('pointerdown', takeStart, true);
-    const before_ms = performance.now();
-    resumeAudio();
-    const resumed_ms = performance.now();
-    run();
-    status.startTook_ms = { resume: resumed_ms - before_ms, program: performance.now() - resumed_ms };
+    // The gesture's own task resumes the audio (the page's key and pointer listeners, which come
+    // before this one, have done so), and the program starts in the next: in WebKit a resume
+    // holds the page's thread 20-26 ms by itself, which the program's first stretch would add to.
+    nextTurn(() => {
+      const before_ms = performance.now();
+      run();
+      status.startTook_ms = { resume: status.resumeTook_ms, program: performance.now() - before_ms };
+    });
   }
 
   // Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to
