@@ -244,6 +244,9 @@ bool WebServices::present()
     if (last < first) {
         return false;
     }
+    // Putting a whole picture into the canvas is a stretch of its own for the browser (a first
+    // one took WebKit 5-11 ms), so the conversion before it may end one.
+    giveBackIfLong();
     page::present(rgba_.data(), width_px, height_px, first, last - first + 1);
     return true;
 }
