@@ -449,7 +449,7 @@
     window.removeEventListener('pointerdown', takeStart, true);
     // The gesture's own task resumes the audio (the page's key and pointer listeners, which come
     // before this one, have done so), and the program starts in the next: in WebKit a resume
-    // holds the page's thread 20-26 ms by itself, which the program's first stretch would add to.
+    // holds the page's thread 16-29 ms by itself, which the program's first stretch would add to.
     nextTurn(() => {
       const before_ms = performance.now();
       run();
