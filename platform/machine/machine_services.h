@@ -20,13 +20,29 @@ class MachineServices : public RunTimeServices {
 public:
     MachineServices(AcceptedProfiles accepted, std::string commandTail);
 
-    void setDisplayMode(float profileCode) override { machine_.setDisplayMode(profileCode); }
-    void clearScreen() override { machine_.clearScreen(); }
+    void setDisplayMode(float profileCode) override
+    {
+        machine_.setDisplayMode(profileCode);
+        drawn();
+    }
+    void clearScreen() override
+    {
+        machine_.clearScreen();
+        drawn();
+    }
     void setTextColor(float first, std::optional<float> second) override { machine_.setTextColor(first, second); }
     using RunTimeServices::setTextColor;
     void setTextCursor(float row, float column) override { machine_.setTextCursor(row, column); }
-    void printText(std::string_view text, LineEnd end) override { machine_.printText(text, end); }
-    void printNumber(float value) override { machine_.printNumber(value); }
+    void printText(std::string_view text, LineEnd end) override
+    {
+        machine_.printText(text, end);
+        drawn();
+    }
+    void printNumber(float value) override
+    {
+        machine_.printNumber(value);
+        drawn();
+    }
     void setWorldWindow(WorldPoint corner, WorldPoint oppositeCorner) override
     {
         machine_.setWorldWindow(corner, oppositeCorner);
@@ -34,12 +50,18 @@ public:
     void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) override
     {
         machine_.drawBox(corner, oppositeCorner, color, style);
+        drawn();
     }
     void drawCircle(WorldPoint centre, float radius, float color) override
     {
         machine_.drawCircle(centre, radius, color);
+        drawn();
     }
-    void floodFill(WorldPoint start, float color) override { machine_.floodFill(start, color); }
+    void floodFill(WorldPoint start, float color) override
+    {
+        machine_.floodFill(start, color);
+        drawn();
+    }
 
     std::string commandTail() override { return commandTail_; }
     void seedRandom(float seed) override { random_.seed(seed); }
@@ -64,6 +86,10 @@ public:
     static std::string normaliseCommandTail(std::string_view words);
 
 protected:
+    // After each call that draws (a mode set, a clear, text, a box, a circle, a fill): for a
+    // front end whose thread is also the one that shows the picture and takes the keys (the
+    // page's), a place to give that thread back during a long stretch of drawing.
+    virtual void drawn() {}
     // Runs action with the player's tick held off (the audio thread's lock in the window).
     virtual void withTickHeldOff(const std::function<void()>& action) { action(); }
     // Called while playMusic or beep wait for the player: let time pass until it has moved on.

@@ -104,42 +104,6 @@ void WebServices::narrate(const Narration& narration)
     giveBackIfLong();
 }
 
-void WebServices::setDisplayMode(float profileCode)
-{
-    MachineServices::setDisplayMode(profileCode);
-    giveBackIfLong();
-}
-
-void WebServices::clearScreen()
-{
-    MachineServices::clearScreen();
-    giveBackIfLong();
-}
-
-void WebServices::printText(std::string_view text, LineEnd end)
-{
-    MachineServices::printText(text, end);
-    giveBackIfLong();
-}
-
-void WebServices::drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style)
-{
-    MachineServices::drawBox(corner, oppositeCorner, color, style);
-    giveBackIfLong();
-}
-
-void WebServices::drawCircle(WorldPoint centre, float radius, float color)
-{
-    MachineServices::drawCircle(centre, radius, color);
-    giveBackIfLong();
-}
-
-void WebServices::floodFill(WorldPoint start, float color)
-{
-    MachineServices::floodFill(start, color);
-    giveBackIfLong();
-}
-
 void WebServices::setMuted(bool muted)
 {
     muted_ = muted;

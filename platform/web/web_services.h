@@ -33,14 +33,8 @@ public:
     // Tells the page each seed, so a test can start a headless run at the same time of day.
     void seedRandom(float seed) override;
     // To the page's live regions; the read-out is kept for F2 and the read-out button. Then
-    // giveBackIfLong, as after each of the machine's drawing calls:
+    // giveBackIfLong, as after each drawing call.
     void narrate(const Narration& narration) override;
-    void setDisplayMode(float profileCode) override;
-    void clearScreen() override;
-    void printText(std::string_view text, LineEnd end) override;
-    void drawBox(WorldPoint corner, WorldPoint oppositeCorner, float color, BoxStyle style) override;
-    void drawCircle(WorldPoint centre, float radius, float color) override;
-    void floodFill(WorldPoint start, float color) override;
 
     // A key from the keyboard or the touch keys: delivered, or one of the page's own actions.
     // Returns what became of it (claimed: the page takes the key from the browser).
@@ -53,6 +47,7 @@ public:
     void showPicture();
 
 protected:
+    void drawn() override { giveBackIfLong(); }
     void withTickHeldOff(const std::function<void()>& action) override;
     void waitForPlayer() override;
     void playerChanged(PlayerChange change, const MusicEntry& entry) override;

@@ -42,6 +42,15 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # tests instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Waits up to 15 s for the smoke program PID to write its ready file READY; when it does not,
+# fails (saying WHAT: never ready), kills it and returns 1.
+until_ready() {
+    wait_for_file "$1" 150 && return 0
+    fail "${3:+$3: }never ready"
+    kill -9 "$2" 2>/dev/null
+    return 1
+}
+
 # Waits up to $2 tenths of a second for child $1 to end; sets status to its exit status, or to
 # "running" when it has not ended.
 wait_for_exit() {
@@ -207,9 +216,6 @@ fits_an_odd_window_size() {
 }
 
 # --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
-# SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
-# paced like one, and the timing log says whether it was closed on the way out.
-# $2 names SDL's driver (default disk); on pulseaudio the device is a stream on the sound server.
 # Whether process PID has a stream on the sound server within SECONDS.
 own_stream_within() {
     local tries=$(($1 * 20))
@@ -221,6 +227,9 @@ own_stream_within() {
     return 1
 }
 
+# SDL's disk audio driver stands in for a sound card: a real device with a thread of its own,
+# paced like one, and the timing log says whether it was closed on the way out.
+# $2 names SDL's driver (default disk); on pulseaudio the device is a stream on the sound server.
 ends_within_200_ms() {
     hold=$1
     end_driver=${2:-disk}
@@ -255,11 +264,7 @@ end_once() {
     SDL_AUDIODRIVER=$end_driver SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
         env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
     pid=$!
-    if ! wait_for_file "$ready" 150; then
-        fail "$name: never ready"
-        kill -9 "$pid" 2>/dev/null
-        return
-    fi
+    until_ready "$ready" "$pid" "$name" || return
     # Well inside the wait (the tune is queued, the beep is waiting for it), and long
     # enough after the start that no audio device is open in the silent holds: a key wait
     # then sleeps on the display connection alone, and a signal must still wake it.
@@ -460,11 +465,7 @@ clock_wait_sleeps_to_its_end() {
     ready="$work/wait.ready"
     "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" >"$work/wait.out" 2>&1 &
     pid=$!
-    if ! wait_for_file "$ready" 150; then
-        fail "never ready"
-        kill "$pid" 2>/dev/null
-        return
-    fi
+    until_ready "$ready" "$pid" || return
     sleep 0.3
     before=$(wake_ups "$pid" "$pid")
     sleep 2
@@ -490,11 +491,7 @@ helper_threads_leave_the_ending_signals_to_the_game_thread() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/helpers.raw" \
         "$smoke" --mode 12 --scale 2 --hold 30 --hold-in music --ready "$ready" >"$work/helpers.out" 2>&1 &
     pid=$!
-    if ! wait_for_file "$ready" 150; then
-        fail "never ready"
-        kill "$pid" 2>/dev/null
-        return
-    fi
+    until_ready "$ready" "$pid" || return
     sleep 0.5
     threads=0
     for task in /proc/"$pid"/task/*; do
