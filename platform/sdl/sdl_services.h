@@ -84,6 +84,8 @@ private:
     LocalSecond localSecond_;
     std::unique_ptr<SpeechService> speech_; // with --speak
     std::string readOut_;
+    // The game has taken a key since the last sentence of its account.
+    bool keyTaken_ = false;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};
 };
