@@ -1,7 +1,7 @@
 #!/bin/sh
 # The window's --speak on a private speech-dispatcher, on a private Xvfb display: the cases and
 # their checks are in speech_cases.py beside this.
-#   speak_case.sh PWISP CLOSE_WINDOW WORK_DIR
+#   speak_case.sh PWISP CLOSE_WINDOW WORK_DIR [CASE...]
 # Exit status 0 passed, 1 failed, 77 skipped.
 set -u
 here=$(dirname "$0")
@@ -13,4 +13,7 @@ mkdir -p "$3"
 work=$(cd "$3" && pwd)
 . "$here/../../support/xvfb-display.sh"
 start_xvfb "$work" 800x600x24 120
-python3 "$here/speech_cases.py" "$1" "$2" "$work"
+pwisp=$1
+close_window=$2
+shift 3
+python3 "$here/speech_cases.py" "$pwisp" "$close_window" "$work" "$@"

@@ -14,7 +14,8 @@ on the display the caller set up, with keys from the X server (xdotool). Cases:
             at once.
   none      with no service at all, one warning and the game plays on.
 
-  speech_cases.py PWISP CLOSE_WINDOW WORK_DIR     exit status 0 passed, 1 failed, 77 skipped
+  speech_cases.py PWISP CLOSE_WINDOW WORK_DIR [CASE...]   all three cases unless named;
+                                                        exit status 0 passed, 1 failed, 77 skipped
 The timings are printed (key to the start of its sentence), for the record.
 """
 
@@ -345,15 +346,19 @@ def no_service(pwisp, work):
 
 def main():
     pwisp, close_window, work = sys.argv[1:4]
+    cases = sys.argv[4:] or ["keeps-up", "hung", "none"]
     for tool in ("xdotool", "speech-dispatcher", "awk"):
         if shutil.which(tool) is None:
             skip(tool + " is not installed")
     if not any(os.path.exists(os.path.join(d, "sd_generic")) for d in
                ("/usr/lib/speech-dispatcher-modules", "/usr/libexec/speech-dispatcher-modules")):
         skip("speech-dispatcher's generic output module is not installed")
-    keeps_up(pwisp, work)
-    hung(pwisp, close_window, work)
-    no_service(pwisp, work)
+    if "keeps-up" in cases:
+        keeps_up(pwisp, work)
+    if "hung" in cases:
+        hung(pwisp, close_window, work)
+    if "none" in cases:
+        no_service(pwisp, work)
     if failures:
         print(f"{len(failures)} check(s) failed; logs in {work}")
         return 1
