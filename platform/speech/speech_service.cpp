@@ -32,15 +32,24 @@ struct Sentence {
 
 } // namespace
 
+// The speech thread's link to the service, from its start to its end. Only the thread moves it.
+enum class SpeechLink {
+    connecting,  // spd_open2 under way: a stopped service holds it here
+    open,        // sentences and hushes are passed on
+    unreachable, // no service: sentences are dropped
+    closed,      // the thread is done with the service: nothing of the program waits for it
+};
+
 struct SpeechService::Shared {
     std::function<void(const std::string&)> warn;
     std::mutex mutex;
     std::condition_variable wake;
+    // What the game asks of the thread: sentences to say, a hush, the end.
     std::deque<Sentence> waiting;
-    bool cancel = false; // a hush the thread has still to pass on
+    bool cancel = false;
     bool stopping = false;
-    bool finished = false; // the thread is done with the service
-    std::condition_variable done;
+    SpeechLink link = SpeechLink::connecting;
+    std::condition_variable linkMoved;
 };
 
 namespace {
@@ -62,11 +71,19 @@ SPDConnection* connect(const std::function<void(const std::string&)>& warn)
     return connection;
 }
 
+void moveLink(SpeechService::Shared& shared, SpeechLink link)
+{
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.link = link;
+    shared.linkMoved.notify_all();
+}
+
 // The speech thread: every call of the service's is made here, so one that blocks (a service
 // stopped halfway) blocks nothing else.
 void speak(const std::shared_ptr<SpeechService::Shared>& shared)
 {
     SPDConnection* connection = connect(shared->warn);
+    moveLink(*shared, connection != nullptr ? SpeechLink::open : SpeechLink::unreachable);
     std::unique_lock<std::mutex> lock(shared->mutex);
     for (;;) {
         shared->wake.wait(lock, [&] { return shared->stopping || shared->cancel || !shared->waiting.empty(); });
@@ -95,9 +112,7 @@ void speak(const std::shared_ptr<SpeechService::Shared>& shared)
     if (connection != nullptr) {
         spd_close(connection);
     }
-    lock.lock();
-    shared->finished = true;
-    shared->done.notify_all();
+    moveLink(*shared, SpeechLink::closed);
 }
 
 } // namespace
@@ -114,7 +129,7 @@ SpeechService::~SpeechService()
     std::unique_lock<std::mutex> lock(shared_->mutex);
     shared_->stopping = true;
     shared_->wake.notify_one();
-    shared_->done.wait_for(lock, kEndWait, [this] { return shared_->finished; });
+    shared_->linkMoved.wait_for(lock, kEndWait, [this] { return shared_->link == SpeechLink::closed; });
 }
 
 void SpeechService::say(std::string_view words, Urgency urgency)
