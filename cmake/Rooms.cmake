@@ -37,7 +37,7 @@ pwisp_room(platform/web LIBRARY pwisp_web
   BUILT_ON platform/services platform/machine platform/fit platform/speaker
   ABOUT "canvas, keys, Web Audio, the page and its bridge, the audio worklet's speaker module: the only code with emscripten (its key and address translation built natively too, for their tests)")
 pwisp_room(shared LIBRARY pwisp_shared BUILT_ON platform/services base
-  ABOUT "GameState, waitSeconds, randomChoice: what the three above share")
+  ABOUT "GameState, waitSeconds, randomChoice, the screen words and screen text as it is said: what the three above share")
 pwisp_room(render LIBRARY pwisp_render BUILT_ON shared
   ABOUT "the board: layout, legends, pegs, marker, clue markers, reveal")
 pwisp_room(present LIBRARY pwisp_present BUILT_ON shared
