@@ -123,6 +123,15 @@ void SdlServices::narrate(const Narration& narration)
     }
 }
 
+void SdlServices::hushForKey()
+{
+    // A key cuts the account short, as a screen reader's does, even while the game has still to
+    // take it (the title, the end's message).
+    if (speech_) {
+        speech_->hush();
+    }
+}
+
 SdlServices::~SdlServices()
 {
     // The callback must be done with the player before anything of it goes away.
@@ -176,9 +185,7 @@ void SdlServices::pumpEvents()
             switch (down.action) {
             case KeyAction::deliver:
                 keyboard().push(down.key);
-                if (speech_) {
-                    speech_->hush(); // a key cuts the account short, as a screen reader's does
-                }
+                hushForKey();
                 break;
             case KeyAction::toggleFullscreen:
                 window_.toggleFullscreen();
@@ -200,6 +207,7 @@ void SdlServices::pumpEvents()
         case SDL_TEXTINPUT:
             for (const KeyStroke key : translateText(event.text.text)) {
                 keyboard().push(key);
+                hushForKey();
             }
             break;
         default:

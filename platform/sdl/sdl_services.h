@@ -57,6 +57,8 @@ private:
 
     // Handles every waiting event; throws ProgramExit(0) when the window was closed.
     void pumpEvents();
+    // A key for the game came in: the speech is hushed.
+    void hushForKey();
     void stepScript(ScriptPoint point);
     // Events, script and picture: what every service call that may wait does first.
     void attend(ScriptPoint point);

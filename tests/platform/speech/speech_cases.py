@@ -3,18 +3,20 @@
 
 A private speech-dispatcher (its own config, socket and runtime folder) whose one voice is a
 script that takes as long as speech would (a time per character) and writes down when each
-text it was given began and, unless it was cut short, when it ended. The game plays in a window
+text it was given began, that it is still being said every tenth of a second, and, unless it
+was cut short, when it ended. The game plays in a window
 on the display the caller set up, with keys from the X server (xdotool). Cases:
 
   keeps-up  after each key the sentence it brings starts within half a second, and nothing the
             player had moved past is said after it; the sentences one key brings are said in
             turn; F2's read-out cuts in and a later key cuts it; an alert goes before the
             ordinary sentences queued ahead of it; the title comes before the rules page.
+  ahead     keys typed during the title: the pages they move past are not read before the board
   hung      with the service stopped (SIGSTOP), Q and N, or closing the window, end the program
             at once.
   none      with no service at all, one warning and the game plays on.
 
-  speech_cases.py PWISP CLOSE_WINDOW WORK_DIR [CASE...]   all three cases unless named;
+  speech_cases.py PWISP CLOSE_WINDOW WORK_DIR [CASE...]   all four cases unless named;
                                                         exit status 0 passed, 1 failed, 77 skipped
 The timings are printed (key to the start of its sentence), for the record.
 """
@@ -88,12 +90,19 @@ class Dispatcher:
         self.log = os.path.join(work, "said.log")
         voice = os.path.join(work, "voice.sh")
         with open(voice, "w", encoding="utf-8") as script:
-            # Speaking takes time; a cut-short text is killed before it writes its end.
+            # Speaking takes time, and says so every tenth of a second: a text cut short stops.
             script.write(
                 "#!/bin/sh\n"
-                f'printf "%s start %s\\n" "$(date +%s.%N)" "$1" >>"{self.log}"\n'
-                f'sleep "$(awk -v n="${{#1}}" "BEGIN {{ print n * {SECONDS_PER_CHARACTER} }}")"\n'
-                f'printf "%s end %s\\n" "$(date +%s.%N)" "$1" >>"{self.log}"\n'
+                f'log="{self.log}"\n'
+                'printf "%s start %s\\n" "$(date +%s.%N)" "$1" >>"$log"\n'
+                f'steps=$(awk -v n="${{#1}}" "BEGIN {{ printf \\"%d\\", n * {SECONDS_PER_CHARACTER} / 0.1 + 0.5 }}")\n'
+                "step=0\n"
+                'while [ "$step" -lt "$steps" ]; do\n'
+                "    sleep 0.1\n"
+                '    printf "%s talk %s\\n" "$(date +%s.%N)" "$1" >>"$log"\n'
+                "    step=$((step + 1))\n"
+                "done\n"
+                'printf "%s end %s\\n" "$(date +%s.%N)" "$1" >>"$log"\n'
             )
         os.chmod(voice, 0o755)
         with open(os.path.join(self.conf, "speechd.conf"), "w", encoding="utf-8") as conf:
@@ -185,7 +194,8 @@ class Game:
 
 
 def answered(voice, timings, what, sent, prefix, older=()):
-    """The sentence a key brought starts within the bound, and nothing older is said after it."""
+    """The sentence a key brought starts within the bound, and nothing older (a text starting with
+    one of `older`) is said after it: no start, no tenth of a second of it, no end."""
     started = voice.wait_for_start(prefix, sent, 5.0)
     if started is None:
         fail(f"{what}: '{prefix}' was not said")
@@ -196,7 +206,7 @@ def answered(voice, timings, what, sent, prefix, older=()):
         fail(f"{what}: '{prefix}' began {latency:.3f} s after the key")
     time.sleep(0.2)
     for t, kind, text in voice.lines():
-        if t > started[0] and any(text.startswith(old) for old in older):
+        if t > started[0] and text != started[1] and text.startswith(older):
             fail(f"{what}: '{text}' ({kind}) came {t - started[0]:.3f} s after '{prefix}' began")
     return started
 
@@ -219,7 +229,8 @@ def keeps_up(pwisp, work):
             fail("the rules page's first line was not said")
         # The animation's 2.5 s over, the rules page still being read.
         time.sleep(max(0.0, first[0] + 3.0 - time.time()))
-        rules = ("Pigmento Wisp", "It is", "The", "This", "Score", "Q can", "Press Any Key")
+        rules = ("Pigmento Wisp", "It is", "In this", "The", "Duplicate", "Place", "Hit", "You will", "One type",
+                 "Another", "Press Any Key")
         sent = game.key("space")
         notice = answered(voice, timings, "the key on the rules page", sent, "This program supports", older=rules)
         time.sleep(1.0)
@@ -291,6 +302,47 @@ def keeps_up(pwisp, work):
             print(f"timing: {what}: {latency * 1000:.0f} ms")
 
 
+def typed_ahead(pwisp, work):
+    dispatcher = Dispatcher(os.path.join(work, "ahead"), "voice")
+    voice = dispatcher.voice
+    game = Game(pwisp, work, "ahead", {"SPEECHD_ADDRESS": "unix_socket:" + dispatcher.socket})
+    timings = []
+    try:
+        title = voice.wait_for_start("PIGMENTO WISP", 0.0, 20.0)
+        if title is None:
+            fail("typed ahead: the title was not said")
+            return
+        # Both keys while the title comes together, the rules page being read: the key cuts it short
+        # at once, and the game takes both keys when the title is whole.
+        rules = voice.wait_for_start("Pigmento Wisp is a variation", title[0], 5.0)
+        if rules is None:
+            fail("typed ahead: the rules page was not said")
+            return
+        sent = game.key("space", "space")
+        time.sleep(1.0)
+        talking = [t for t, kind, text in voice.lines() if t > sent + ANSWER_WITHIN_S and text == rules[1]]
+        if talking:
+            fail(f"typed ahead: the rules page was still said {talking[-1] - sent:.3f} s after a key")
+        board = voice.wait_for_start("PIGMENTO WISP.", sent, 10.0)
+        if board is None:
+            fail("typed ahead: the board was not said")
+            return
+        notice = voice.wait_for_start("This program supports", sent, 0.0)
+        if notice is not None:
+            timings.append(("the board after the notice page typed past", board[0] - notice[0]))
+            if board[0] - notice[0] > ANSWER_WITHIN_S:
+                fail(f"typed ahead: the board came {board[0] - notice[0]:.3f} s after the notice page began")
+        time.sleep(0.5)
+        for t, kind, text in voice.lines():
+            if t > board[0] and text.startswith(("Pigmento Wisp", "This program", "If your", "Vavazo", "Press Any")):
+                fail(f"typed ahead: '{text}' ({kind}) came {t - board[0]:.3f} s after the board")
+    finally:
+        game.kill()
+        dispatcher.stop()
+        for what, latency in timings:
+            print(f"timing: {what}: {latency * 1000:.0f} ms")
+
+
 def hung(pwisp, close_window, work):
     dispatcher = Dispatcher(os.path.join(work, "hung"), "voice")
     dispatcher.process.send_signal(signal.SIGSTOP)
@@ -346,7 +398,7 @@ def no_service(pwisp, work):
 
 def main():
     pwisp, close_window, work = sys.argv[1:4]
-    cases = sys.argv[4:] or ["keeps-up", "hung", "none"]
+    cases = sys.argv[4:] or ["keeps-up", "ahead", "hung", "none"]
     for tool in ("xdotool", "speech-dispatcher", "awk"):
         if shutil.which(tool) is None:
             skip(tool + " is not installed")
@@ -355,6 +407,8 @@ def main():
         skip("speech-dispatcher's generic output module is not installed")
     if "keeps-up" in cases:
         keeps_up(pwisp, work)
+    if "ahead" in cases:
+        typed_ahead(pwisp, work)
     if "hung" in cases:
         hung(pwisp, close_window, work)
     if "none" in cases:
