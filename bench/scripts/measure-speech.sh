@@ -19,7 +19,7 @@ close_window=$build/tests/platform/sdl/close_window
 work=$(mktemp -d "${TMPDIR:-/tmp}/pwisp-speech.XXXXXX")
 run=1
 while [ "$run" -le "$runs" ]; do
-    "$here/../../tests/platform/speech/speak_case.sh" "$pwisp" "$close_window" "$work/run$run" keeps-up hung \
+    "$here/../../tests/platform/speech/speak_case.sh" "$pwisp" "$close_window" "$work/run$run" keeps-up ahead hung \
         >"$work/run$run.log" 2>&1 || { cat "$work/run$run.log"; echo "run $run failed" >&2; exit 1; }
     run=$((run + 1))
 done
