@@ -13,7 +13,7 @@ pwisp_room(platform/services LIBRARY pwisp_services
   ABOUT "RunTimeServices, RunTimeError, the key codes the game reads, the end of a run")
 pwisp_room(platform/machine LIBRARY pwisp_machine
   BUILT_ON platform/services render/model present/music base
-  ABOUT "Machine, text grid, fonts, keyboard buffer, random source, number format, and MachineServices built on them")
+  ABOUT "Machine, text grid, fonts, keyboard buffer, random source, number format, and MachineServices built on them; the front ends' own keys")
 pwisp_room(platform/speaker LIBRARY pwisp_speaker BUILT_ON present/music
   ABOUT "SpeakerSynth: the player's tones as 48 kHz samples; PlayerClock; SpeakerReplica, the player and synth the page's worklet runs")
 pwisp_room(platform/tracing LIBRARY pwisp_tracing BUILT_ON platform/services NATIVE
