@@ -25,6 +25,9 @@ constexpr const char* kClientName = "pwisp";
 // is stopped or hung, and the program ends without it.
 constexpr auto kEndWait = std::chrono::milliseconds(200);
 
+// How long the service may take to hand a message to its voice: a cancel within it may miss it.
+constexpr auto kHandOver = std::chrono::milliseconds(100);
+
 struct Sentence {
     std::string words;
     Urgency urgency = Urgency::polite;
@@ -84,6 +87,7 @@ void speak(const std::shared_ptr<SpeechService::Shared>& shared)
 {
     SPDConnection* connection = connect(shared->warn);
     moveLink(*shared, connection != nullptr ? SpeechLink::open : SpeechLink::unreachable);
+    std::chrono::steady_clock::time_point lastSaid{};
     std::unique_lock<std::mutex> lock(shared->mutex);
     for (;;) {
         shared->wake.wait(lock, [&] { return shared->stopping || shared->cancel || !shared->waiting.empty(); });
@@ -92,6 +96,13 @@ void speak(const std::shared_ptr<SpeechService::Shared>& shared)
             lock.unlock();
             if (connection != nullptr) {
                 spd_cancel(connection);
+                // A message the service is still handing to its voice escapes a cancel and is
+                // said whole: stop it once more when the hand-over is surely done.
+                const auto handedOver = lastSaid + kHandOver;
+                if (std::chrono::steady_clock::now() < handedOver) {
+                    std::this_thread::sleep_until(handedOver);
+                    spd_stop(connection);
+                }
             }
             lock.lock();
             continue;
@@ -105,6 +116,7 @@ void speak(const std::shared_ptr<SpeechService::Shared>& shared)
         if (connection != nullptr) {
             spd_say(connection, sentence.urgency == Urgency::assertive ? SPD_IMPORTANT : SPD_MESSAGE,
                     sentence.words.c_str());
+            lastSaid = std::chrono::steady_clock::now();
         }
         lock.lock();
     }
