@@ -95,14 +95,11 @@ void speak(const std::shared_ptr<SpeechService::Shared>& shared)
             shared->cancel = false;
             lock.unlock();
             if (connection != nullptr) {
+                // A cancel while the service is still handing the last sentence to its voice
+                // misses it (the sentence is then said whole, and the service believes nothing of
+                // ours is speaking): wait until the hand-over is surely done.
+                std::this_thread::sleep_until(lastSaid + kHandOver);
                 spd_cancel(connection);
-                // A message the service is still handing to its voice escapes a cancel and is
-                // said whole: stop it once more when the hand-over is surely done.
-                const auto handedOver = lastSaid + kHandOver;
-                if (std::chrono::steady_clock::now() < handedOver) {
-                    std::this_thread::sleep_until(handedOver);
-                    spd_stop(connection);
-                }
             }
             lock.lock();
             continue;
