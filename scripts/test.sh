@@ -20,7 +20,7 @@ exec python3 tests/support/stages.py --logs build/test-logs "$@" <<'STAGES'
 build-ci        -                        6      cmake --preset ci && cmake --build --preset ci -j "$STAGE_CORES"
 build-ci-clang  -                        6      cmake --preset ci-clang && cmake --build --preset ci-clang -j "$STAGE_CORES"
 page            -                        3      scripts/test-web.sh --page-only
-browsers        page,build-ci-clang      6      scripts/test-web.sh build/ci-clang --page-built --jobs "$STAGE_CORES"
+browsers        page,build-ci-clang      8      scripts/test-web.sh build/ci-clang --page-built --jobs "$STAGE_CORES"
 ci              build-ci                 4      ctest --preset ci -j "$STAGE_CORES"
 ci-clang        build-ci-clang           3      ctest --preset ci-clang -j "$STAGE_CORES"
 compare         build-ci,build-ci-clang  1      tests/support/check-determinism.sh

@@ -9,9 +9,10 @@ The table comes on standard input, one stage a line (blank lines and # comments 
 
 AFTER is "-" or the stages (comma-separated) that must have passed first; CORES how many cores
 the stage keeps busy; COMMAND the rest of the line, run by bash in the current folder with
-STAGE_CORES set to the cores it was given (for -j). A stage starts, in the table's order, once
-everything it waits for has passed and its cores are free (a stage asking for more cores than
-the machine has gets them all, and runs alone). Lines of a log that match --summary (ctest's
+STAGE_CORES set to the cores it was given (for -j). A stage starts once everything it waits for
+has passed and its cores are free, in the table's order: a stage that is ready but does not fit
+holds back the ones after it (a stage asking for more cores than the machine has gets them all,
+and runs alone). Lines of a log that match --summary (ctest's
 closing lines by default) are repeated in the summary.
 
     stages.py --logs DIR [--cores N] [--list] [STAGE...]
@@ -121,7 +122,7 @@ def main():
             granted = min(stage.cores, args.cores)
             busy = sum(min(other.cores, args.cores) for other in running)
             if running and busy + granted > args.cores:
-                continue
+                break  # the stages after it wait too, or small ones would keep it waiting
             stage.log = os.path.join(args.logs, f'{stage.name}.log')
             log = open(stage.log, 'w')
             stage.process = subprocess.Popen(['bash', '-c', stage.command], stdin=subprocess.DEVNULL,
