@@ -7,10 +7,10 @@
 # tests/platform/web/page_*.mjs (its failures, its address, touch, offline, its account for
 # screen readers, its scaling against the window's, ...). The parts run side by side as far as
 # the cores allow (tests/support/stages.py), each with its log in build/test-logs/browsers/.
-# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
+# Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit|none]
 #                            [--profiles vga,ega,cga] [--cases failures,touch,...|none] [--jobs N]
 #        (default build/ci-clang, which must be built; all three engines and profiles, every
-#        page case, as many parts at once as the cores allow)
+#        page case, as many parts at once as the cores allow; a case NAME is page_NAME.mjs)
 #        scripts/test-web.sh --page-only       builds the page and installs the packages only
 #        scripts/test-web.sh DIR --page-built  plays without building the page again
 set -euo pipefail
@@ -61,6 +61,7 @@ mkdir -p "$work"
     # The audio worklet's speaker module, as built, through its exports.
     echo "speaker-module - 1 node --test tests/platform/web/speaker_module_test.mjs"
     for engine in ${engines//,/ }; do
+        [[ $engine != none ]] || continue
         echo "$engine - 2 node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp $native/app/pwisp" \
             "--wav-probe $native/tools/wav_probe/wav_probe --work $work/play --engines $engine --profiles $profiles"
     done

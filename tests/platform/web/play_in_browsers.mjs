@@ -20,7 +20,8 @@ import { kEngines, launchEngine } from '../../support/web/driver.mjs';
 import { compareByColour, readPng, writePng } from '../../support/web/pictures.mjs';
 import { kRate_hz, startPulse, writeWav } from '../../support/web/pulse.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
-import { compareTones, describeTones } from './tones.mjs';
+import { attachToneRecorder, toneReport } from '../../support/web/tone_recorder.mjs';
+import { compareTones, describeTones, lostAfterTheSpeaker } from './tones.mjs';
 
 const kStartClock = '10:00:00.00';
 // The headless script's first wait ends after the title animation (2.75 s) and before the page
@@ -329,6 +330,8 @@ async function playProfile(driver, pulse, site, opts, profile) {
     run.step = 'the page\'s load';
     await driver.open(`${site.url}?clock=${kStartClock}${profile.query ? '&' + profile.query : ''}`);
     await takeStart(driver);
+    // The sound as the page made it, at its speaker's node, beside the recording of the sink.
+    await attachToneRecorder(driver, kSettle_ms);
     await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null,
       { timeout_ms: kSettle_ms, what: 'the first key wait' });
     await playFirstGame(run, recording);
@@ -352,6 +355,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     await playSecondGame(run, keys, recording);
     run.step = 'the end';
     samples = await recording.stop();
+    const speaker = await toneReport(driver);
 
     const status = await run.status();
     if (status.state !== 'ended' || status.exitStatus !== 0) {
@@ -434,8 +438,19 @@ async function playProfile(driver, pulse, site, opts, profile) {
       failures.push(`sound: the tones' peaks are ${ratios.map((r) => r.toFixed(2)).join(' ')} of the WAV's`);
     }
     const toneFailures = verdict.problems.map((text) => `sound: ${text} (recording kept as ${recorded})`);
+    // The same run at the speaker's node, before the browser's output and the sound server.
+    writeFileSync(join(work, 'speaker-node.json'), JSON.stringify(speaker, null, 1));
+    const atSpeaker = compareTones(expected, speaker.tones, speaker.rate_hz);
+    console.log(`    at the speaker's node: ${describeTones(atSpeaker, speaker.tones, speaker.rate_hz)}`);
     const dropouts = countDropouts(samples);
-    if (dropouts === 0) {
+    if (atSpeaker.problems.length > 0) {
+      failures.push(...atSpeaker.problems.map((text) => `sound at the speaker's node: ${text}`), ...toneFailures);
+    } else if (verdict.problems.length > 0 && lostAfterTheSpeaker(expected, heard, verdict, atSpeaker, kRate_hz)) {
+      for (const text of toneFailures) {
+        console.log('    reported, not failed (whole at the speaker\'s node, cut short on the way to the sink: ' +
+          `samples dropped by the browser's output or the sound server): ${text}`);
+      }
+    } else if (dropouts === 0) {
       failures.push(...toneFailures);
     } else {
       // The page's tones are made in its worklet and never end in a step: a fall straight to
