@@ -13,7 +13,7 @@
 // usage: node play_in_browsers.mjs --site build/web --pwisp PWISP --wav-probe WAV_PROBE --work DIR
 //                                  [--engines chromium,firefox,webkit] [--profiles vga,ega,cga]
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { endOnSignals } from '../../support/web/children.mjs';
 import { kEngines, launchEngine } from '../../support/web/driver.mjs';
@@ -450,6 +450,10 @@ async function playProfile(driver, pulse, site, opts, profile) {
         console.log('    reported, not failed (whole at the speaker\'s node, cut short on the way to the sink: ' +
           `samples dropped by the browser's output or the sound server): ${text}`);
       }
+      const own = join(opts.work, driver.engine, 'gstreamer.log');
+      if (existsSync(own)) {
+        console.log(`    GStreamer's own account (${own}):\n${readFileSync(own, 'utf8').trim().split('\n').slice(-10).join('\n')}`);
+      }
     } else if (dropouts === 0) {
       failures.push(...toneFailures);
     } else {
@@ -561,7 +565,12 @@ async function playEngine(engine, pulse, site, opts) {
   const started = Date.now();
   let driver;
   try {
-    driver = await launchEngine(engine, { env: pulse.env() });
+    // WebKit plays through GStreamer, whose audio sinks warn when they drop or insert samples to
+    // keep to their clock: that account of its own output is kept beside the recording.
+    const own = engine === 'webkit' ? { GST_DEBUG: 'audiobasesink:2,pulse:2', GST_DEBUG_NO_COLOR: '1',
+      GST_DEBUG_FILE: join(opts.work, engine, 'gstreamer.log') } : {};
+    mkdirSync(join(opts.work, engine), { recursive: true });
+    driver = await launchEngine(engine, { env: { ...pulse.env(), ...own } });
   } catch (error) {
     return [`${engine}: did not start: ${error.message}`];
   }
