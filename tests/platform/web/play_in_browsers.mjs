@@ -18,7 +18,7 @@ import { join, resolve } from 'node:path';
 import { endOnSignals } from '../../support/web/children.mjs';
 import { kEngines, launchEngine } from '../../support/web/driver.mjs';
 import { compareByColour, readPng, writePng } from '../../support/web/pictures.mjs';
-import { kRate_hz, startPulse, writeWav } from '../../support/web/pulse.mjs';
+import { kRate_hz, startPulse } from '../../support/web/pulse.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 import { attachToneRecorder, toneReport } from '../../support/web/tone_recorder.mjs';
 import { compareTones, describeTones, lostAfterTheSpeaker } from './tones.mjs';
@@ -300,8 +300,10 @@ function comparePictures(run, dir) {
   return failures;
 }
 
+// The tones of a WAV, or of a recording's bare samples (at kRate_hz) given as { raw: path }.
 function probeTones(opts, wav) {
-  const probe = execFileSync(opts['wav-probe'], [wav], { encoding: 'utf8' });
+  const args = typeof wav === 'string' ? [wav] : ['--raw', String(kRate_hz), wav.raw];
+  const probe = execFileSync(opts['wav-probe'], args, { encoding: 'utf8' });
   return probe.split('\n').map((line) => line.trim().split(/\s+/)).filter((words) => words[0] === 'tone')
     .map((words) => ({ start: Number(words[1]), samples: Number(words[2]), frequency_hz: Number(words[4]) }));
 }
@@ -403,10 +405,11 @@ async function playProfile(driver, pulse, site, opts, profile) {
       `the second game won with ${second.patterns[2].join('')}`);
     failures.push(...comparePictures(run, dir));
 
-    const recorded = join(work, 'recording.wav');
-    writeWav(recorded, samples);
+    // Kept as parec gave it (aplay -t raw -f S16_LE -r 48000 -c 1 plays it).
+    const recorded = join(work, 'recording.raw');
+    writeFileSync(recorded, Buffer.from(samples.buffer, samples.byteOffset, samples.byteLength));
     const expected = probeTones(opts, join(dir, 'speaker.wav'));
-    const heard = probeTones(opts, recorded);
+    const heard = probeTones(opts, { raw: recorded });
     const verdict = compareTones(expected, heard, kRate_hz, { fromFirstNote: true });
     console.log(`    sound: ${describeTones(verdict, heard, kRate_hz)}`);
     // The refused columns' beeps: the second must sound as the first, after a quiet spell.

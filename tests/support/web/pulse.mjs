@@ -2,7 +2,7 @@
 // sink at 48000 Hz mono (the page's own rate, so nothing is resampled) that every browser started
 // with env() plays into, and a recording of the sink's monitor through parec.
 import { spawn } from 'node:child_process';
-import { rmSync, writeFileSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { track } from './children.mjs';
 import { launchShellServer } from './shell_servers.mjs';
@@ -17,24 +17,6 @@ async function until(test, timeout_ms, what) {
     }
     await new Promise((done) => setTimeout(done, 50));
   }
-}
-
-// A 16-bit mono PCM WAV of the samples (an Int16Array), as the headless front end writes one.
-export function writeWav(path, samples, rate_hz = kRate_hz) {
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + samples.length * 2, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate_hz, 24);
-  header.writeUInt32LE(rate_hz * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(samples.length * 2, 40);
-  writeFileSync(path, Buffer.concat([header, Buffer.from(samples.buffer, samples.byteOffset, samples.length * 2)]));
 }
 
 // A recording of the sink's monitor from start() on. loudAgo_ms() is the time since the last
