@@ -11,8 +11,13 @@
 #                                                 to appear with something in it
 
 # A child that has ended stays a zombie until waited for; look at its state instead of kill -0.
+# One read of the file: a process that ends between two looks is not taken for a running one.
 is_running() {
-    [ -r "/proc/$1/stat" ] && ! grep -q '^[0-9]* ([^)]*) Z' "/proc/$1/stat"
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$stat" ] || return 1
+    # The state is the word after the command name, which ends at the last ")".
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
 }
 
 wait_for_file() {
