@@ -5,14 +5,15 @@
 # Exit status 0 passed, 1 failed, 77 skipped.
 set -u
 here=$(dirname "$0")
+. "$here/../../support/checks.sh"
 for tool in Xvfb python3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 rm -rf "$3"
 mkdir -p "$3"
 work=$(cd "$3" && pwd)
 . "$here/../../support/xvfb-display.sh"
-start_xvfb "$work" 800x600x24 120
+start_xvfb "$work" 800x600x24
 pwisp=$1
 close_window=$2
 shift 3
