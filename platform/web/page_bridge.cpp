@@ -1,5 +1,6 @@
-// The two directions of platform/web/page_bridge.h: the EM_JS bodies that reach page.js, and the
-// exports page.js calls (its `game` object, at the top of page.js, wraps each of them).
+// The two directions of platform/web/page_bridge.h: the EM_JS bodies that reach the page's
+// `page` object, and the exports the page calls (its `game` object wraps each of them; both are in
+// platform/web/page/bridge.js).
 #include "page_bridge.h"
 
 #include "picture_fit.h"
@@ -133,7 +134,7 @@ void ended(int status, const std::string& message)
 
 } // namespace pwisp::page
 
-// page.js -> C++: the exports, each called from one method of page.js's `game` object. The
+// page -> C++: the exports, each called from one method of bridge.js's `game` object. The
 // services' address is the one page.attach handed the page.
 extern "C" {
 

@@ -1,6 +1,6 @@
 // Every call between the web front end's C++ and the page's JavaScript, in both directions. The
-// page's side of the contract is the block at the top of platform/web/page/page.js: each call
-// here names the function it reaches there, and each export in page_bridge.cpp the page function
+// page's side of the contract is platform/web/page/bridge.js (its `page` and `game` objects): each
+// call here names the function it reaches there, and each export in page_bridge.cpp the page function
 // that calls it. Nothing else in the front end calls into the page or is called by it, but the
 // key events, which come through emscripten's own HTML5 API.
 #pragma once
@@ -14,7 +14,7 @@ class WebServices;
 
 namespace page {
 
-// C++ -> page.js, each on Module.pwispPage (the `page` object):
+// C++ -> the page, each on Module.pwispPage (the `page` object of bridge.js):
 
 // page.sleep: gives the browser its event loop until page.wake or timeout_ms (never when
 // negative); forKey says the game waits for a key there (the test counts those waits).
