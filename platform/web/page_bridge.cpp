@@ -54,8 +54,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (const char* problems), {
-    Module.pwispPage.refused(UTF8ToString(problems));
+EM_JS(void, jsRefused, (int status, const char* problems), {
+    Module.pwispPage.refused(status, UTF8ToString(problems));
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -122,9 +122,9 @@ void attach(WebServices* services)
     jsAttach(services);
 }
 
-void refused(const std::string& problems)
+void refused(int status, const std::string& problems)
 {
-    jsRefused(problems.c_str());
+    jsRefused(status, problems.c_str());
 }
 
 void ended(int status, const std::string& message)
@@ -146,8 +146,8 @@ EMSCRIPTEN_KEEPALIVE int pwisp_run(const char* query)
     return pwisp::runFromAddress(query);
 }
 
-// game.checkAddress: the address's parameters checked before the page offers a start: 0 when
-// they can be taken, else 2 (page.refused has been told why).
+// game.checkAddress: the address's parameters checked before the page offers a start: the run's
+// status as it would start, 0 when they can be taken (else page.refused has been told why).
 EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 {
     return pwisp::checkAddress(query);

@@ -42,9 +42,9 @@ void toggleFullscreen();
 // below; null when the run is over.
 void attach(WebServices* services);
 // page.refused: the run does not start, for the address's parameters that cannot be taken: one
-// line each, naming the parameter and what it accepts. The run's status is 2, as for a bad
-// command line, and page.ended is not called.
-void refused(const std::string& problems);
+// line each, naming the parameter and what it accepts. status is the run's, as for a bad command
+// line, and page.ended is not called.
+void refused(int status, const std::string& problems);
 // page.ended: the run is over, with its exit status and the message the command line would print
 // (empty for a normal end).
 void ended(int status, const std::string& message);

@@ -23,7 +23,7 @@ bool refusedAddress(const WebOptions& options)
     for (const std::string& problem : options.problems) {
         lines += (lines.empty() ? "" : "\n") + problem;
     }
-    page::refused(lines);
+    page::refused(kStatusBadInput, lines);
     return true;
 }
 

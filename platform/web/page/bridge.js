@@ -87,8 +87,9 @@ export const game = {
   running: () => Boolean(module && page.services),
   // pwisp_run: one run of the program; resolves to its exit status when it ends.
   run: (query) => module.ccall('pwisp_run', 'number', ['string'], [query], { async: true }),
-  // pwisp_check_address: 0 when the address's parameters can be taken, else 2 (page.refused
-  // has said why). Before a run only: a ccall while the run sleeps would take its promise.
+  // pwisp_check_address: 0 when the address's parameters can be taken, else the status of a run
+  // refused (page.refused has said why). Before a run only: a ccall while the run sleeps would
+  // take its promise.
   checkAddress: (query) => module.ccall('pwisp_check_address', 'number', ['string'], [query]),
   // pwisp_key: a touch key by its browser key name; the keystroke it gave (-1 none). Called
   // straight, not by ccall: a ccall made while the run sleeps would take over the promise the

@@ -59,9 +59,9 @@ export function run() {
 }
 
 // The run does not start: the address asks for what the program does not take.
-export function refused(problems) {
+export function refused(exitStatus, problems) {
   session.state = 'refused';
-  session.exitStatus = 2;
+  session.exitStatus = exitStatus;
   session.refused = problems;
   session.message = problems;
   showNotice('The game did not start: the address asks for what it does not take.\n' + problems,

@@ -21,6 +21,7 @@ import { compareByColour, readPng, writePng } from '../../support/web/pictures.m
 import { kRate_hz, startPulse, writeWav } from '../../support/web/pulse.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 import { compareTones, describeTones } from './tones.mjs';
+import { kQuietBeforeSuspend_ms } from '../../../platform/web/page/timing.js';
 
 const kStartClock = '10:00:00.00';
 // The headless script's first wait ends after the title animation (2.75 s) and before the page
@@ -38,8 +39,8 @@ const kTuneOver_ms = 700;
 // until the next key (a page asleep when it should sound) is a second off; a loaded machine
 // delays the first beep after a quiet spell (the audio resumed) by up to 0.16 s as measured.
 const kBeepSpread_s = 0.3;
-// How long the page keeps its audio context running after the last sound or key (page.js).
-const kQuietPeriod_ms = 1500;
+// How long the page keeps its audio context running after the last sound or key: the page's own.
+const kQuietPeriod_ms = kQuietBeforeSuspend_ms;
 const kInQuiet_ms = 800;
 const kSettle_ms = 20000;
 // A fresh profile's first page is slow on a loaded machine.
