@@ -54,8 +54,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (int status, const char* problems), {
-    Module.pwispPage.refused(status, UTF8ToString(problems));
+EM_JS(void, jsRefused, (int status, const char* problems, const char* kept), {
+    Module.pwispPage.refused(status, UTF8ToString(problems), UTF8ToString(kept));
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -122,9 +122,9 @@ void attach(WebServices* services)
     jsAttach(services);
 }
 
-void refused(int status, const std::string& problems)
+void refused(int status, const std::string& problems, const std::string& kept)
 {
-    jsRefused(status, problems.c_str());
+    jsRefused(status, problems.c_str(), kept.c_str());
 }
 
 void ended(int status, const std::string& message)

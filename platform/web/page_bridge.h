@@ -31,7 +31,7 @@ void present(const std::uint32_t* rgba, int width_px, int height_px, int firstRo
 void speakerOps(const double* ops, int count);
 // page.seed: each seed of the random source, for a test to start a headless run in step.
 void seed(float seed);
-// page.showMuted: the sound button's state.
+// page.showMuted: the sound button's state (also before a run, as the address asks it).
 void showMuted(bool muted);
 // page.narrate: a sentence of the game's account (or the board read out, for F2 and the page's
 // read-out button) for the live regions; assertive for a win, a loss and a refused column.
@@ -43,8 +43,9 @@ void toggleFullscreen();
 void attach(WebServices* services);
 // page.refused: the run does not start, for the address's parameters that cannot be taken: one
 // line each, naming the parameter and what it accepts. status is the run's, as for a bad command
-// line, and page.ended is not called.
-void refused(int status, const std::string& problems);
+// line, and page.ended is not called. kept: the address's query with only the parameters that
+// could be taken, for a start without the others.
+void refused(int status, const std::string& problems, const std::string& kept);
 // page.ended: the run is over, with its exit status and the message the command line would print
 // (empty for a normal end).
 void ended(int status, const std::string& message);

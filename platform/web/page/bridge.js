@@ -2,7 +2,6 @@
 // page and the program's C++. Both directions are here: `page`, which the program calls, and
 // `game`, through which the rest of the page calls the program.
 import { postSpeakerOps } from './audio.js';
-import { linkManifest } from './offline.js';
 import { narrate } from './notices.js';
 import { present, toggleFullscreen } from './picture.js';
 import { ended, refused, showMuted } from './session.js';
@@ -10,7 +9,6 @@ import { nextTurn } from './turn.js';
 import { watch } from './watch.js';
 
 let module = null;
-let keyWaits = 0;
 
 // The module once it has been compiled and instantiated (createPwisp's promise).
 export function connect(instance) {
@@ -50,9 +48,6 @@ export const page = {
         timer = setTimeout(done, timeout_ms);
       }
       watch.slept(forKey);
-      if (forKey && ++keyWaits === 1) {
-        linkManifest();
-      }
     });
   },
 

@@ -1,13 +1,25 @@
 // Keys: the front end listens on the window itself; here a key or click only resumes a context
-// the browser held back, and the bar's buttons never take the focus (or Enter would press them).
-// While a notice is up the program is not running: Enter or Space presses its button. On a
-// touch screen the game's keys are buttons, and a tap on the picture passes a page of text.
+// the browser held back. The page's buttons take the focus only from Tab (which the game leaves
+// to the browser on the board), never from a click. While a notice is up the program is not
+// running: Enter or Space presses its button. On a touch screen the game's keys are buttons, and
+// a tap on the picture passes a page of text.
 import { resumeAudio } from './audio.js';
 import { game } from './bridge.js';
 import { noticeShown, takeNotice } from './notices.js';
 import { canvas, toggleFullscreen } from './picture.js';
 import { toggleMuted } from './session.js';
 import { watch } from './watch.js';
+
+// The touch key a pointer press gave, until that press's click (none when the press moved off
+// the key: the next key or press forgets it).
+let pressed = null;
+
+// A button of the page with the focus (reached with Tab) takes Enter and Space itself: they press
+// it, and the game does not see them.
+function onButton(event) {
+  return (event.key === 'Enter' || event.key === ' ') && !event.altKey && !event.ctrlKey && !event.metaKey &&
+    event.target instanceof HTMLButtonElement && event.target.closest('#controls') !== null;
+}
 
 window.addEventListener('keydown', (event) => {
   if (noticeShown() && (event.key === 'Enter' || event.key === ' ') && !event.repeat) {
@@ -18,18 +30,38 @@ window.addEventListener('keydown', (event) => {
   }
   watch.keyReached();
   resumeAudio();
+  pressed = null;
+  if (onButton(event)) {
+    event.stopImmediatePropagation();
+  }
 }, true);
 window.addEventListener('pointerdown', resumeAudio, true);
+// A click or a tap leaves the focus where it was (with the game), so that Enter stays the game's.
 for (const button of document.querySelectorAll('#bar button, #touch-keys button')) {
   button.addEventListener('mousedown', (event) => event.preventDefault());
+}
+
+// A touch key gives its key at once, on the touch (pointerdown), and on an activation without
+// one (Enter or Space on it, a screen reader's "activate"), once per press either way: the click
+// that follows a press that already gave the key gives nothing.
+function giveKey(button) {
+  document.body.classList.add('touch');
+  if (game.running()) {
+    watch.touchKey(button.dataset.key, game.key(button.dataset.key));
+  }
 }
 for (const button of document.querySelectorAll('#touch-keys button')) {
   button.addEventListener('pointerdown', (event) => {
     event.preventDefault();
-    document.body.classList.add('touch');
-    if (game.running()) {
-      watch.touchKey(button.dataset.key, game.key(button.dataset.key));
+    pressed = button;
+    giveKey(button);
+  });
+  button.addEventListener('click', () => {
+    if (pressed === button) {
+      pressed = null;
+      return;
     }
+    giveKey(button);
   });
 }
 // Where the game waits for any key on a page of text, a tap on the picture passes the page.

@@ -44,7 +44,10 @@ function start() {
     fitScreen();
     offerStart();
   }, (error) => {
-    cannotStart('its module (pwisp.wasm) did not load or compile: ' + ((error && error.message) || error));
+    // The toolchain's own words are for the console; the player is told what is missing.
+    console.error('pwisp: the module (pwisp.wasm) did not load or compile:', error);
+    cannotStart('its program file (pwisp.wasm) is missing or damaged where the page came from. ' +
+      'Try once more with the button below; if the same comes back, the copy of the game there is not whole.');
   });
 }
 

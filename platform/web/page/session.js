@@ -19,6 +19,7 @@ export const session = {
 // pressed key). The program says where it stands; before a run the button keeps it.
 export function showMuted(muted) {
   session.wantMuted = muted;
+  buttonSet = true;
   muteButton.setAttribute('aria-pressed', muted ? 'true' : 'false');
 }
 
@@ -30,11 +31,13 @@ export function toggleMuted() {
   }
 }
 
-// The address's query, with the sound button's state in it.
+// The address's query, with the sound button's state in it once the program has said it (a
+// new start keeps the sound as the player left it).
+let buttonSet = false;
 export function addressQuery() {
   const parameters = new URLSearchParams(location.search);
-  if (session.wantMuted) {
-    parameters.set('mute', '1');
+  if (buttonSet) {
+    parameters.set('mute', session.wantMuted ? '1' : '0');
   }
   return parameters.toString();
 }
@@ -59,14 +62,15 @@ export function run() {
 }
 
 // The run does not start: the address asks for what the program does not take.
-export function refused(exitStatus, problems) {
+export function refused(exitStatus, problems, kept) {
   session.state = 'refused';
   session.exitStatus = exitStatus;
   session.refused = problems;
   session.message = problems;
+  // The start without them keeps every parameter that could be taken.
   showNotice('The game did not start: the address asks for what it does not take.\n' + problems,
     'Start without them', () => {
-      location.search = session.wantMuted ? '?mute=1' : '';
+      location.search = kept ? '?' + kept : '';
     });
 }
 

@@ -34,20 +34,15 @@ function takeStart(event) {
   });
 }
 
-// Started muted (the address's mute, as web_options.cpp reads it), the program has no sound to
-// wait for.
-function startsMuted() {
-  const parameters = new URLSearchParams(location.search);
-  return parameters.has('mute') && ['', '1', 'on'].includes(parameters.get('mute'));
-}
-
 // Once the module is there: the program starts, or the page offers a start.
 export function offerStart() {
-  // A refused address is said at once, not after a start taken for nothing.
+  // A refused address is said at once, not after a start taken for nothing. Checking it also
+  // sets the sound button as the run will start (page.showMuted): started muted, the program
+  // has no sound to wait for.
   if (game.checkAddress(addressQuery()) !== 0) {
     return;
   }
-  if (soundAllowed() || startsMuted()) {
+  if (soundAllowed() || session.wantMuted) {
     run();
     return;
   }

@@ -17,8 +17,9 @@ const kBrokenModule = 'this is not a program (';
 const kCases = [
   { name: 'pwisp.js missing', files: { 'pwisp.js': undefined }, says: 'pwisp.js' },
   { name: 'pwisp.js broken', files: { 'pwisp.js': kBrokenModule }, says: 'pwisp.js' },
-  { name: 'pwisp.wasm missing', files: { 'pwisp.wasm': undefined }, says: 'pwisp.wasm' },
-  { name: 'pwisp.wasm broken', files: { 'pwisp.wasm': 'not a module' }, says: 'pwisp.wasm' },
+  // The player is told what is missing in words; the toolchain's own message is for the console.
+  { name: 'pwisp.wasm missing', files: { 'pwisp.wasm': undefined }, says: 'pwisp.wasm', hides: /Aborted|ASSERTIONS/ },
+  { name: 'pwisp.wasm broken', files: { 'pwisp.wasm': 'not a module' }, says: 'pwisp.wasm', hides: /Aborted|magic/ },
   { name: 'page.js missing', files: { 'page.js': undefined }, says: 'page.js' },
   { name: 'page.js broken', files: { 'page.js': kBrokenModule }, says: 'page.js' },
   { name: 'a module of page.js missing', files: { 'notices.js': undefined }, says: 'page.js' },
@@ -62,7 +63,8 @@ async function failsToStart(browser, opts, testCase) {
     await page.goto(served.url);
     const notice = await page.waitForFunction(visibleNotice, { polling: 20, timeout: kSettle_ms })
       .then((handle) => handle.jsonValue()).catch(() => null);
-    if (!notice || !notice.text.includes(testCase.says) || !notice.text.includes('could not start')) {
+    if (!notice || !notice.text.includes(testCase.says) || !notice.text.includes('could not start') ||
+        (testCase.hides && testCase.hides.test(notice.text))) {
       failures.push(`${testCase.name}: the page shows ${JSON.stringify(notice)}`);
       return failures;
     }
