@@ -31,7 +31,7 @@ node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/a
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
 # The account for screen readers: Chromium's accessibility tree after columns with known clues.
 node tests/platform/web/narration_in_chromium.mjs --site build/web
-for case in failures address touch offline; do
+for case in failures address touch offline layout; do
     node "tests/platform/web/page_$case.mjs" --site build/web --work "build/web-test/$case"
 done
 node tests/platform/web/page_scaling.mjs --site build/web \
