@@ -4,6 +4,7 @@
 #include "page_bridge.h"
 
 #include "picture_fit.h"
+#include "run_end.h"
 #include "web_run.h"
 #include "web_services.h"
 
@@ -54,8 +55,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (int status, const char* problems, const char* kept), {
-    Module.pwispPage.refused(status, UTF8ToString(problems), UTF8ToString(kept));
+EM_JS(void, jsRefused, (const char* problems, int status, const char* kept), {
+    Module.pwispPage.refused(UTF8ToString(problems), status, UTF8ToString(kept));
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -122,9 +123,9 @@ void attach(WebServices* services)
     jsAttach(services);
 }
 
-void refused(int status, const std::string& problems, const std::string& kept)
+void refused(const std::string& problems, const std::string& kept)
 {
-    jsRefused(status, problems.c_str(), kept.c_str());
+    jsRefused(problems.c_str(), kStatusBadInput, kept.c_str());
 }
 
 void ended(int status, const std::string& message)
@@ -146,8 +147,8 @@ EMSCRIPTEN_KEEPALIVE int pwisp_run(const char* query)
     return pwisp::runFromAddress(query);
 }
 
-// game.checkAddress: the address's parameters checked before the page offers a start: the run's
-// status as it would start, 0 when they can be taken (else page.refused has been told why).
+// game.checkAddress: the address's parameters checked before the page offers a start: 0 when
+// they can be taken, else the bad-input status (page.refused has been told why, and handed it).
 EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 {
     return pwisp::checkAddress(query);
@@ -195,6 +196,13 @@ EMSCRIPTEN_KEEPALIVE void pwisp_set_muted(void* services, int muted)
 EMSCRIPTEN_KEEPALIVE double pwisp_clock(void* services)
 {
     return servicesAt(services)->peekSecondsSinceMidnight();
+}
+
+// game.quietBeforeSuspend_ms: page::kQuietBeforeSuspend_ms, the one definition of the page's
+// quiet period. Needs no running program.
+EMSCRIPTEN_KEEPALIVE int pwisp_quiet_before_suspend_ms()
+{
+    return pwisp::page::kQuietBeforeSuspend_ms;
 }
 
 } // extern "C"

@@ -23,7 +23,7 @@ bool refusedAddress(const WebOptions& options)
     for (const std::string& problem : options.problems) {
         lines += (lines.empty() ? "" : "\n") + problem;
     }
-    page::refused(kStatusBadInput, lines, options.kept);
+    page::refused(lines, options.kept);
     return true;
 }
 

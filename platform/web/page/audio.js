@@ -2,8 +2,10 @@
 // small module (speaker.wasm); the front end posts it each change to the player with the sample
 // it was made on (page.speakerOps). The context, the worklet's script and its module are all set
 // up at load, off the page's thread as far as the browser allows (the script and the module are
-// fetched and compiled in the background); a gesture only resumes the context.
-import { kQuietBeforeSuspend_ms } from './timing.js';
+// fetched and compiled in the background); a gesture only resumes the context. A running context
+// costs a share of a core even playing silence, so the page suspends it once the worklet has been
+// quiet a while (the program's quiet period) and resumes it with the next change.
+import { game } from './bridge.js';
 import { watch } from './watch.js';
 
 const muteButton = document.getElementById('mute');
@@ -96,7 +98,7 @@ function suspendWhenQuiet() {
       audio.suspendedByPage = true;
       audio.context.suspend().catch(() => {});
     }
-  }, kQuietBeforeSuspend_ms);
+  }, game.quietBeforeSuspend_ms());
 }
 
 // A batch of changes to the player (a Float64Array of its own, four numbers a change).

@@ -111,4 +111,7 @@ export const game = {
   setMuted: (muted) => module._pwisp_set_muted(page.services, muted ? 1 : 0),
   // pwisp_clock: the program's time of day in seconds, read without touching its clock.
   clock: () => module._pwisp_clock(page.services),
+  // pwisp_quiet_before_suspend_ms: how long the speaker stays quiet, with no key either, before
+  // the page suspends its audio context.
+  quietBeforeSuspend_ms: () => module._pwisp_quiet_before_suspend_ms(),
 };

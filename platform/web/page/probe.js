@@ -78,6 +78,8 @@ window.pwispProbe = {
   audioState: () => (audioContext() ? audioContext().state : 'none'),
   audio: () => (speakerNode() ? { context: audioContext(), node: speakerNode() } : null),
   clock: () => (game.running() ? game.clock() : null),
+  // The quiet period after which the page suspends its audio context.
+  quietBeforeSuspend_ms: () => game.quietBeforeSuspend_ms(),
   // The picture at its own size, as the program last presented it.
   picture: () => {
     const image = pictureNow();

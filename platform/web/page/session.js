@@ -62,7 +62,7 @@ export function run() {
 }
 
 // The run does not start: the address asks for what the program does not take.
-export function refused(exitStatus, problems, kept) {
+export function refused(problems, exitStatus, kept) {
   session.state = 'refused';
   session.exitStatus = exitStatus;
   session.refused = problems;
