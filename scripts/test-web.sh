@@ -4,7 +4,8 @@
 # WebKitGTK's WebKitWebDriver; no browser is downloaded), and plays the page in the three engines
 # against the headless front end of a native build, its sound recorded from a private PulseAudio
 # server; then checks the page's account for screen readers in Chromium's accessibility tree, and
-# runs the page's own cases in Chromium: its failures, its address, touch, offline, and its
+# runs the page's own cases in Chromium: its failures, its address, touch, offline, its layout
+# at phone sizes and from the keyboard, axe-core's and Lighthouse's accessibility audits, and its
 # scaling against the window's.
 # Usage: scripts/test-web.sh [NATIVE_BUILD_DIR] [--engines chromium,firefox,webkit]
 #        (default build/ci-clang, which must be built; all three engines)
@@ -31,7 +32,7 @@ node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp "$native/a
     --wav-probe "$native/tools/wav_probe/wav_probe" --work build/web-test "$@"
 # The account for screen readers: Chromium's accessibility tree after columns with known clues.
 node tests/platform/web/narration_in_chromium.mjs --site build/web
-for case in failures address touch offline layout; do
+for case in failures address touch offline layout audit; do
     node "tests/platform/web/page_$case.mjs" --site build/web --work "build/web-test/$case"
 done
 node tests/platform/web/page_scaling.mjs --site build/web \

@@ -47,6 +47,10 @@ EM_JS(void, jsNarrate, (const char* words, int assertive), {
     Module.pwispPage.narrate(UTF8ToString(words), assertive !== 0);
 });
 
+EM_JS(void, jsNameDigitKeys, (const char* words), {
+    Module.pwispPage.nameDigitKeys(UTF8ToString(words).split('\n'));
+});
+
 EM_JS(void, jsToggleFullscreen, (), {
     Module.pwispPage.toggleFullscreen();
 });
@@ -111,6 +115,15 @@ void showMuted(bool muted)
 void narrate(const std::string& words, bool assertive)
 {
     jsNarrate(words.c_str(), assertive ? 1 : 0);
+}
+
+void nameDigitKeys(std::span<const std::string> words)
+{
+    std::string lines;
+    for (const std::string& word : words) {
+        lines += (lines.empty() ? "" : "\n") + word;
+    }
+    jsNameDigitKeys(lines.c_str());
 }
 
 void toggleFullscreen()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace pwisp {
@@ -36,6 +37,9 @@ void showMuted(bool muted);
 // page.narrate: a sentence of the game's account (or the board read out, for F2 and the page's
 // read-out button) for the live regions; assertive for a win, a loss and a refused column.
 void narrate(const std::string& words, bool assertive);
+// page.nameDigitKeys: the touch keys 1 to 6 named as the colour key names them ("1 grey", in
+// 320x200 "4 cyan ring"), with each new board.
+void nameDigitKeys(std::span<const std::string> words);
 // page.toggleFullscreen: Alt+Enter.
 void toggleFullscreen();
 // page.services: the running services' address, which the page hands back to the exports

@@ -105,6 +105,9 @@ bool WebServices::tap()
 void WebServices::narrate(const Narration& narration)
 {
     readOut_ = narration.readOut;
+    if (!narration.colorKey.empty()) {
+        page::nameDigitKeys(narration.colorKey);
+    }
     page::narrate(std::string(narration.words), narration.urgency == Urgency::assertive);
     giveBackIfLong();
 }

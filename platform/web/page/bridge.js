@@ -2,6 +2,7 @@
 // page and the program's C++. Both directions are here: `page`, which the program calls, and
 // `game`, through which the rest of the page calls the program.
 import { postSpeakerOps } from './audio.js';
+import { nameDigitKeys } from './keys.js';
 import { narrate } from './notices.js';
 import { present, toggleFullscreen } from './picture.js';
 import { ended, refused, showMuted } from './session.js';
@@ -69,6 +70,7 @@ export const page = {
 
   showMuted,
   narrate,
+  nameDigitKeys,
   toggleFullscreen,
   refused,
   ended,

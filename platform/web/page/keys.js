@@ -79,3 +79,14 @@ document.getElementById('read-board').addEventListener('click', () => {
     game.key('F2');
   }
 });
+
+// The digit keys named as the game's colour key names them ("1 grey", "4 cyan ring"), for a
+// screen reader; the program says so with each new board, in the display mode in force.
+export function nameDigitKeys(words) {
+  words.forEach((name, i) => {
+    const key = document.querySelector(`#touch-keys button[data-key="${i + 1}"]`);
+    if (key) {
+      key.setAttribute('aria-label', name);
+    }
+  });
+}

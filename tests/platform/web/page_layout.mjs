@@ -3,7 +3,8 @@
 // inside the viewport, clear of the picture, and every button is at least 44 CSS pixels each
 // way; the picture takes the room the controls leave, and in portrait the
 // controls sit by it; each touch key gives its keystroke once on an activation without a touch
-// (a click, Enter on it); and Tab on the board reaches the bar, whose buttons show their keys.
+// (a click, Enter on it), and the digit keys are named by their colours; and Tab on the board
+// reaches the bar, whose buttons show their keys.
 //
 // usage: node page_layout.mjs --site build/web --work DIR
 import { pageOptions, runPageTest, waitForGame } from './page_support.mjs';
@@ -93,6 +94,35 @@ async function sizes(browser, url) {
       const smallest = Math.min(...seen.buttons.map((button) => Math.min(button.width, button.height)));
       console.log(`  ${name}: ${seen.buttons.length} buttons inside the viewport, the smallest ${smallest.toFixed(1)} px; ` +
         `the picture ${seen.fit.width}x${seen.fit.height} device pixels`);
+    }
+  }
+  return failures;
+}
+
+// The digit keys are named for a screen reader as the colour key names them, in each layout.
+const kDigitNames = [
+  ['', ['1 grey', '2 blue', '3 green', '4 red', '5 black', '6 yellow']],
+  ['?display=cga', ['1 cyan', '2 magenta', '3 white', '4 cyan ring', '5 magenta ring', '6 white ring']],
+];
+
+async function digitNames(browser, url) {
+  const failures = [];
+  for (const [query, wanted] of kDigitNames) {
+    const page = await openAt(browser, url + query, { width: 390, height: 844, touch: true });
+    for (const waits of [2, 3]) {
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((at) => window.pwispStatus.inputWaits >= at && window.pwispStatus.waitingForKey,
+        { polling: 20, timeout: kSettle_ms }, waits);
+    }
+    const names = await page.evaluate(() => [1, 2, 3, 4, 5, 6].map((digit) => {
+      const key = document.querySelector(`#touch-keys button[data-key="${digit}"]`);
+      return window.getComputedAccessibleName ? window.getComputedAccessibleName(key) : key.getAttribute('aria-label');
+    }));
+    await page.close();
+    if (names.join() !== wanted.join()) {
+      failures.push(`digit keys${query ? ` at ${query}` : ''} named ${JSON.stringify(names)}, expected ${JSON.stringify(wanted)}`);
+    } else {
+      console.log(`  digit keys${query ? ` at ${query}` : ''}: ${names.join(', ')}`);
     }
   }
   return failures;
@@ -208,6 +238,7 @@ runPageTest('page layout and keyboard', 'page layout', async (browser) => {
   failures.push(...await sizes(browser, served.url));
   failures.push(...await zoom(browser, served.url));
   failures.push(...await activations(browser, served.url));
+  failures.push(...await digitNames(browser, served.url));
   failures.push(...await keyboard(browser, served.url));
   return failures;
 });
