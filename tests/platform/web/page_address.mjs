@@ -56,6 +56,32 @@ async function refusals(browser, url) {
   return failures;
 }
 
+// The loudest sample the page's speaker gives in the first seconds of the introduction's tune,
+// heard by a node of the test's own behind the speaker's, the audio resumed by a click as a
+// player's first click would.
+async function loudestInTune(page) {
+  await page.waitForFunction(() => window.pwispProbe && window.pwispProbe.audio(), { polling: 20, timeout: kSettle_ms });
+  await page.evaluate(async () => {
+    const { context, node } = window.pwispProbe.audio();
+    const source = `registerProcessor('loudest', class extends AudioWorkletProcessor {
+      constructor() { super(); this.loudest = 0; this.port.onmessage = () => this.port.postMessage(this.loudest); }
+      process(inputs) { for (const sample of inputs[0][0] || []) this.loudest = Math.max(this.loudest, Math.abs(sample));
+        return true; } });`;
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    const listener = new AudioWorkletNode(context, 'loudest', { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
+    node.connect(listener);
+    listener.connect(context.destination);
+    window.pwispLoudest = () => new Promise((done) => {
+      listener.port.onmessage = (event) => done(event.data);
+      listener.port.postMessage(0);
+    });
+  });
+  const box = await (await page.$('#stage')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await new Promise((done) => setTimeout(done, 3000));
+  return page.evaluate(() => window.pwispLoudest());
+}
+
 async function startsWithout(browser, url) {
   const failures = [];
   const page = await browser.newPage();
@@ -81,10 +107,13 @@ async function startsWithout(browser, url) {
       { polling: 20, timeout: kSettle_ms });
     const seen = await page.evaluate(() => ({ state: window.pwispStatus.state,
       pressed: document.getElementById('mute').getAttribute('aria-pressed') }));
-    if (seen.pressed !== String(muted) || seen.state !== (muted ? 'running' : 'offered')) {
+    seen.loudest = await loudestInTune(page);
+    if (seen.pressed !== String(muted) || seen.state !== (muted ? 'running' : 'offered') ||
+        (muted ? seen.loudest !== 0 : seen.loudest < 0.1)) {
       failures.push(`?${query}: ${JSON.stringify(seen)}, expected ${muted ? 'muted, no offer' : 'sound, an offer'}`);
     } else {
-      console.log(`  ?${query}: ${muted ? 'muted, started at once' : 'with sound, a start offered'}`);
+      console.log(`  ?${query}: ${muted ? 'muted, started at once, silent once the audio runs' :
+        `with sound, a start offered, the tune heard (loudest ${seen.loudest.toFixed(2)})`}`);
     }
   }
   await page.close();
