@@ -80,6 +80,11 @@ async function sizes(browser, url) {
     if (!seen.fit || (seen.fit.width < across - 3 && seen.fit.height < down - 3)) {
       problems.push(`the picture ${JSON.stringify(seen.fit)} on a stage of ${across}x${down} device pixels`);
     }
+    // The page places the picture on the stage's device pixels, so the stage must start on one.
+    const [x, y] = [seen.stage.left * seen.ratio, seen.stage.top * seen.ratio];
+    if (Math.abs(x - Math.round(x)) > 0.01 || Math.abs(y - Math.round(y)) > 0.01) {
+      problems.push(`the stage starts at ${x},${y} device pixels, between two`);
+    }
     // In portrait the controls come right under the picture.
     const top = Math.min(...seen.buttons.map((button) => button.top));
     if (size.height > size.width && top - seen.picture.bottom > 8) {
