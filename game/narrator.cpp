@@ -130,11 +130,11 @@ void Narrator::appendRows(std::string& out, const std::array<float, 4>& pegs) co
     }
 }
 
-void Narrator::say(Urgency urgency)
+void Narrator::say(Urgency urgency, std::span<const std::string> colorKey)
 {
     board_.clear();
     appendReadOut(board_);
-    services_.narrate({said_, urgency, board_});
+    services_.narrate({said_, urgency, board_, colorKey});
 }
 
 void Narrator::boardDrawn()
@@ -154,7 +154,8 @@ void Narrator::boardDrawn()
     said_ += " rows. Color Key:";
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
         said_ += key == 0 ? " " : ", ";
-        appendPeg(said_, kPegColors[key].color.code);
+        keyWords_.at(key) = pegWords(kPegColors[key].color.code);
+        said_ += keyWords_.at(key);
     }
     // The clue key's two samples, in the colours the clue markers of each kind are drawn in.
     said_ += ". Clue Key: ";
@@ -167,7 +168,7 @@ void Narrator::boardDrawn()
     said_ += screen_words::kColorOnly;
     said_ += ". ";
     appendScore(said_, state_.score);
-    say(Urgency::polite);
+    say(Urgency::polite, keyWords_);
 }
 
 void Narrator::columnBegins()

@@ -7,6 +7,7 @@
 #include "run_time_services.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,8 @@ public:
     std::string pegWords(float colorCode) const;
 
 private:
-    // Says said_, with the read-out as it stands after it.
-    void say(Urgency urgency);
+    // Says said_, with the read-out as it stands after it (and the colour key's words, when given).
+    void say(Urgency urgency, std::span<const std::string> colorKey = {});
     void appendPeg(std::string& out, float colorCode) const;
     void appendColumn(std::string& out, float column) const;
     // "2: 4 red", "3: empty".
@@ -75,6 +76,7 @@ private:
     GameAccount game_;
     std::string said_;
     std::string board_;
+    std::array<std::string, 6> keyWords_;
 };
 
 // "2 in colour and place, 1 in colour only", or "no pegs right".
