@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -94,8 +95,13 @@ template <typename... Fields> std::string describe(const char* operation, const 
 
 } // namespace
 
+TracingServices::TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, LineWriter writeLine)
+    : inner_(inner), peekSeconds_(std::move(peekSeconds)), writeLine_(std::move(writeLine))
+{
+}
+
 TracingServices::TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, std::ostream& out)
-    : inner_(inner), peekSeconds_(std::move(peekSeconds)), out_(out)
+    : TracingServices(inner, std::move(peekSeconds), [&out](std::string_view line) { out << line << '\n'; })
 {
 }
 
@@ -104,22 +110,31 @@ TracingServices::TracingServices(RunTimeServices& inner, std::function<double()>
 // without a result, as the call never returned.
 template <typename Call> auto TracingServices::traced(const std::string& description, Call&& call)
 {
-    const std::string began = formatSeconds(peekSeconds_()) + " " + description;
+    std::string line = formatSeconds(peekSeconds_()) + " " + description;
+    // The line is written outside the try, so a failure to write it is not taken for the call's.
+    std::exception_ptr failure;
     try {
         if constexpr (std::is_void_v<decltype(call())>) {
             call();
-            out_ << began << '\n';
         } else {
             auto result = call();
-            out_ << began << " -> " << field(result) << '\n';
+            writeLine_(line + " -> " + field(result));
             return result;
         }
     } catch (const RunTimeError& error) {
-        out_ << began << " -> error " << error.code() << '\n';
-        throw;
+        line += " -> error " + std::to_string(error.code());
+        failure = std::current_exception();
     } catch (...) {
-        out_ << began << '\n';
-        throw;
+        failure = std::current_exception();
+    }
+    writeLine_(line);
+    if constexpr (std::is_void_v<decltype(call())>) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    } else {
+        // Only a failed call gets here.
+        std::rethrow_exception(failure);
     }
 }
 

@@ -67,11 +67,11 @@ TEST_F(RunProgramTest, ABadScriptStartsNothing)
 {
     const std::string script = file("bad.txt", "key 1\nfly away\n");
     EXPECT_EQ(run({"--headless", "--script", script}, idle), 2);
-    EXPECT_EQ(err_.str(), script + ":2: unknown command 'fly'\n");
+    EXPECT_EQ(err_.str(), "pwisp: " + script + ":2: unknown command 'fly'\n");
     EXPECT_FALSE(gameRan_);
 
     EXPECT_EQ(run({"--headless", "--script", path("none.txt")}, idle), 2);
-    EXPECT_TRUE(err_.str().starts_with(path("none.txt") + ": cannot read")) << err_.str();
+    EXPECT_TRUE(err_.str().starts_with("pwisp: " + path("none.txt") + ": cannot read")) << err_.str();
     EXPECT_FALSE(gameRan_);
 }
 
