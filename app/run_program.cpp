@@ -36,14 +36,21 @@ public:
 
     void writeLine(std::string_view line)
     {
+        if (failed_) {
+            return;
+        }
         held_ += line;
         held_ += '\n';
         if (held_.size() >= kPiece_bytes) {
             flush();
         }
     }
+    // After a failure, already reported, there is nothing more to write.
     void finish()
     {
+        if (failed_) {
+            return;
+        }
         flush();
         file_.close();
     }
@@ -53,14 +60,15 @@ private:
 
     void flush()
     {
-        // Emptied first: after a failure nothing more is tried.
-        std::string piece;
-        piece.swap(held_);
-        file_.write(piece);
+        failed_ = true;
+        file_.write(held_);
+        failed_ = false;
+        held_.clear();
     }
 
     OutputFile file_;
     std::string held_;
+    bool failed_ = false;
 };
 
 // Runs the game on services and turns the way it ended into a status, the message on err.

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -110,16 +111,17 @@ TracingServices::TracingServices(RunTimeServices& inner, std::function<double()>
 // without a result, as the call never returned.
 template <typename Call> auto TracingServices::traced(const std::string& description, Call&& call)
 {
+    using Result = decltype(call());
     std::string line = formatSeconds(peekSeconds_()) + " " + description;
-    // The line is written outside the try, so a failure to write it is not taken for the call's.
+    // Only the call is tried: the line is written after it, so that a failure to write the line
+    // is not taken for the call's, and the line is written once.
     std::exception_ptr failure;
+    [[maybe_unused]] std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
     try {
-        if constexpr (std::is_void_v<decltype(call())>) {
+        if constexpr (std::is_void_v<Result>) {
             call();
         } else {
-            auto result = call();
-            writeLine_(line + " -> " + field(result));
-            return result;
+            result.emplace(call());
         }
     } catch (const RunTimeError& error) {
         line += " -> error " + std::to_string(error.code());
@@ -127,14 +129,18 @@ template <typename Call> auto TracingServices::traced(const std::string& descrip
     } catch (...) {
         failure = std::current_exception();
     }
-    writeLine_(line);
-    if constexpr (std::is_void_v<decltype(call())>) {
+    if constexpr (!std::is_void_v<Result>) {
+        if (!failure) {
+            writeLine_(line + " -> " + field(*result));
+            return std::move(*result);
+        }
+        writeLine_(line);
+        std::rethrow_exception(failure);
+    } else {
+        writeLine_(line);
         if (failure) {
             std::rethrow_exception(failure);
         }
-    } else {
-        // Only a failed call gets here.
-        std::rethrow_exception(failure);
     }
 }
 
