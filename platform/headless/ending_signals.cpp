@@ -9,37 +9,43 @@ namespace pwisp {
 
 namespace {
 
-constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+using Handler = void (*)(int);
 
-// A process-wide flag by nature: signals are delivered to the process, not to an object.
+#ifdef SIGHUP
+constexpr std::array<int, 3> kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+#else
+// Windows has no hang-up signal.
+constexpr std::array<int, 2> kEndingSignals{SIGINT, SIGTERM};
+#endif
+
+// Process-wide by nature: signals are delivered to the process, not to an object.
 volatile std::sig_atomic_t caughtSignal = 0;
-std::array<struct sigaction, kEndingSignals.size()> previous{};
+std::array<Handler, kEndingSignals.size()> previous{};
 
 extern "C" void noteEndingSignal(int signal)
 {
     if (caughtSignal == 0) {
         caughtSignal = signal;
     }
+    // Where a handler is reset to the default on delivery, a second signal is caught too.
+    std::signal(signal, noteEndingSignal);
 }
 
 } // namespace
 
 EndingSignalsCaught::EndingSignalsCaught()
 {
-    struct sigaction action {};
-    action.sa_handler = noteEndingSignal;
-    sigemptyset(&action.sa_mask);
-    // Restarted, so a write of an output in progress is not cut short by the signal.
-    action.sa_flags = SA_RESTART;
+    // std::signal on glibc keeps the handler and restarts an interrupted write, so an output
+    // being written is not cut short by the signal.
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        sigaction(kEndingSignals[i], &action, &previous[i]);
+        previous[i] = std::signal(kEndingSignals[i], noteEndingSignal);
     }
 }
 
 EndingSignalsCaught::~EndingSignalsCaught()
 {
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-        sigaction(kEndingSignals[i], &previous[i], nullptr);
+        std::signal(kEndingSignals[i], previous[i] == SIG_ERR ? SIG_DFL : previous[i]);
     }
 }
 
@@ -50,14 +56,7 @@ int caughtEndingSignal()
 
 void endBySignal(int signal)
 {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    sigset_t unblocked;
-    sigemptyset(&unblocked);
-    sigaddset(&unblocked, signal);
-    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    std::signal(signal, SIG_DFL);
     std::raise(signal);
     // Only reached if the signal's default action is to go on.
     std::_Exit(128 + signal);

@@ -1,66 +1,99 @@
-// Output files on POSIX descriptors: write() until every byte is taken, errno into the message.
+// Output files on unbuffered C streams, so that every write reaches the system at once and its
+// failure comes back with errno; the few calls stdio lacks differ between POSIX and Windows.
 #include "output_file.h"
 
 #include "shown_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
+#include <system_error>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace pwisp {
 
 namespace {
 
-// Writes all of bytes at the descriptor's position; returns 0 or the errno of the failure.
-int writeAll(int descriptor, std::string_view bytes, std::uint64_t* taken)
+std::FILE* openForWriting(const std::filesystem::path& path)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) {
-            return ENOSPC;
-        }
-        *taken += static_cast<std::uint64_t>(written);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr) {
+        return nullptr;
     }
-    return 0;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+#ifndef _WIN32
+    // Not handed on to a program the process starts (the speech service).
+    ::fcntl(::fileno(file), F_SETFD, FD_CLOEXEC);
+#endif
+    return file;
 }
 
-int openForWriting(const std::filesystem::path& path)
+// Writes all of bytes; returns 0 or the errno of the failure, with *taken the bytes written.
+int writeAll(std::FILE* file, std::string_view bytes, std::uint64_t* taken)
 {
-    int descriptor = -1;
-    do {
-        descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (descriptor < 0 && errno == EINTR);
-    return descriptor;
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
+    *taken = written;
+    if (written == bytes.size()) {
+        return 0;
+    }
+    std::clearerr(file);
+    return errno != 0 ? errno : EIO;
+}
+
+// Cuts the file back to size bytes, to the end of its last whole write.
+void cutTo(std::FILE* file, std::uint64_t size)
+{
+#ifdef _WIN32
+    const bool cut = ::_chsize_s(::_fileno(file), static_cast<long long>(size)) == 0;
+#else
+    const bool cut = ::ftruncate(::fileno(file), static_cast<off_t>(size)) == 0;
+#endif
+    if (cut) {
+        std::fseek(file, 0, SEEK_END);
+    }
+}
+
+int processNumber()
+{
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
 }
 
 } // namespace
 
+std::string cannotWrite(const std::filesystem::path& path, std::string_view what, std::string_view reason)
+{
+    return shownText(path.string()) + ": cannot write the " + std::string(what) + " (" + std::string(reason) + ")";
+}
+
 std::string cannotWrite(const std::filesystem::path& path, std::string_view what, int error)
 {
-    return shownText(path.string()) + ": cannot write the " + std::string(what) + " (" + std::strerror(error) + ")";
+    return cannotWrite(path, what, std::strerror(error));
 }
 
 OutputFile::OutputFile(const std::filesystem::path& path, std::string what)
-    : path_(path), what_(std::move(what)), descriptor_(openForWriting(path))
+    : path_(path), what_(std::move(what)), file_(openForWriting(path))
 {
-    if (descriptor_ < 0) {
+    if (file_ == nullptr) {
         fail(errno);
     }
 }
 
 OutputFile::~OutputFile()
 {
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
+    if (file_ != nullptr) {
+        std::fclose(file_);
     }
 }
 
@@ -71,13 +104,13 @@ void OutputFile::fail(int error) const
 
 void OutputFile::write(std::string_view bytes)
 {
-    if (descriptor_ < 0) {
+    if (file_ == nullptr) {
         fail(EBADF);
     }
     std::uint64_t taken = 0;
-    if (const int error = writeAll(descriptor_, bytes, &taken); error != 0) {
-        if (taken > 0 && ::ftruncate(descriptor_, static_cast<off_t>(size_)) == 0) {
-            ::lseek(descriptor_, static_cast<off_t>(size_), SEEK_SET);
+    if (const int error = writeAll(file_, bytes, &taken); error != 0) {
+        if (taken > 0) {
+            cutTo(file_, size_);
         }
         fail(error);
     }
@@ -86,34 +119,30 @@ void OutputFile::write(std::string_view bytes)
 
 void OutputFile::writeAt(std::uint64_t offset, std::string_view bytes)
 {
-    if (descriptor_ < 0) {
+    if (file_ == nullptr) {
         fail(EBADF);
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            // A pipe or a terminal has no place to go back to: what it took stays as it was.
-            if (written < 0 && errno == ESPIPE) {
-                return;
-            }
-            fail(written < 0 ? errno : ENOSPC);
-        }
-        offset += static_cast<std::uint64_t>(written);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+    // A pipe or a terminal has no place to go back to: what it took stays as it was.
+    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) {
+        std::clearerr(file_);
+        return;
+    }
+    std::uint64_t taken = 0;
+    const int error = writeAll(file_, bytes, &taken);
+    std::fseek(file_, 0, SEEK_END);
+    if (error != 0) {
+        fail(error);
     }
 }
 
 void OutputFile::close()
 {
-    if (descriptor_ < 0) {
+    if (file_ == nullptr) {
         return;
     }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0 && errno != EINTR) {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) {
         fail(errno);
     }
 }
@@ -130,39 +159,45 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
         return;
     }
     // Through a link to a file, the file is replaced and the link kept.
-    const std::filesystem::path target = std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored))
-                                             ? std::filesystem::canonical(path, ignored)
-                                             : path;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored))) {
+        target = std::filesystem::canonical(path, ignored);
+    }
     // Hidden, and named after this process, so that two runs writing the same picture do not
     // share a temporary file.
     std::filesystem::path temporary = target;
-    temporary.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    temporary.replace_filename("." + target.filename().string() + "." + std::to_string(processNumber()) + ".part");
 
-    int error = 0;
-    const int descriptor = openForWriting(temporary);
-    if (descriptor < 0) {
-        error = errno;
+    std::string reason;
+    if (std::FILE* file = openForWriting(temporary); file == nullptr) {
+        reason = std::strerror(errno);
     } else {
         std::uint64_t taken = 0;
-        error = writeAll(descriptor, bytes, &taken);
-        if (::close(descriptor) != 0 && error == 0 && errno != EINTR) {
-            error = errno;
+        const int writeError = writeAll(file, bytes, &taken);
+        const int closeError = std::fclose(file) != 0 ? errno : 0;
+        if (writeError != 0 || closeError != 0) {
+            reason = std::strerror(writeError != 0 ? writeError : closeError);
+        } else {
+            // Onto the old file in one step (rename(2); on Windows a move that replaces).
+            std::error_code renamed;
+            std::filesystem::rename(temporary, target, renamed);
+            if (renamed) {
+                reason = renamed.message();
+            }
         }
-        if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            ::unlink(temporary.c_str());
+        if (!reason.empty()) {
+            std::filesystem::remove(temporary, ignored);
         }
     }
-    if (error != 0) {
+    if (!reason.empty()) {
         // The message names the file asked for, not the temporary one.
-        throw OutputFileError(cannotWrite(path, what, error));
+        throw OutputFileError(cannotWrite(path, what, reason));
     }
 }
 
 void keepStandardStreamsOpen()
 {
+#ifndef _WIN32
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF) {
             // open takes the lowest free number: this one.
@@ -172,6 +207,7 @@ void keepStandardStreamsOpen()
             }
         }
     }
+#endif
 }
 
 } // namespace pwisp

@@ -6,6 +6,7 @@
 #include "run_end.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ public:
     using BadInputError::BadInputError;
 };
 
-// What a message says for a failure with errno value error.
+// What a message says for a failure with errno value error, or with the reason in words.
 std::string cannotWrite(const std::filesystem::path& path, std::string_view what, int error);
+std::string cannotWrite(const std::filesystem::path& path, std::string_view what, std::string_view reason);
 
 // A file written from its start as the run goes. Opened on a descriptor above 2 when the
 // standard ones are open (see keepStandardStreamsOpen), so nothing meant for them lands in it.
@@ -47,7 +49,7 @@ private:
 
     std::filesystem::path path_;
     std::string what_;
-    int descriptor_ = -1;
+    std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
 };
 
@@ -56,7 +58,8 @@ private:
 void replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string_view what);
 
 // Where the program was started with standard input, output or error closed, opens /dev/null
-// on them, so that a file opened later cannot take their numbers and receive their text.
+// on them, so that a file opened later cannot take their numbers and receive their text. (On
+// Windows a closed standard stream has no number to take.)
 void keepStandardStreamsOpen();
 
 } // namespace pwisp

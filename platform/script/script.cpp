@@ -8,11 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <system_error>
-#include <unistd.h>
 
 namespace pwisp {
 
@@ -203,15 +201,12 @@ Script parseScript(std::string_view text, std::string_view fileName)
 Script loadScript(const std::filesystem::path& path)
 {
     const std::string fileName = path.string();
-    const auto failure = [&](const std::string& why) {
-        return ScriptError(shownText(fileName) + ": cannot read (" + why + ")");
+    const auto failure = [&](int error) {
+        return ScriptError(shownText(fileName) + ": cannot read (" + std::strerror(error) + ")");
     };
-    int descriptor = -1;
-    do {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0) {
-        throw failure(std::strerror(errno));
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        throw failure(errno);
     }
     // Read a piece at a time up to the bound and one byte past it, so an endless file
     // (/dev/zero) or a huge one is refused without being read whole.
@@ -219,25 +214,20 @@ Script loadScript(const std::filesystem::path& path)
     std::array<char, 65536> piece{};
     int error = 0;
     while (contents.size() <= kLargestScript_bytes) {
-        const ssize_t got = ::read(descriptor, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            error = errno;
+        errno = 0;
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        contents.append(piece.data(), got);
+        if (got < piece.size()) {
+            error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
             break;
         }
-        if (got == 0) {
-            break;
-        }
-        contents.append(piece.data(), static_cast<std::size_t>(got));
     }
-    ::close(descriptor);
+    std::fclose(file);
     if (error != 0) {
-        throw failure(std::strerror(error));
+        throw failure(error);
     }
     if (contents.size() > kLargestScript_bytes) {
-        throw failure("larger than 64 MB, too large for a script");
+        throw ScriptError(shownText(fileName) + ": cannot read (larger than 64 MB, too large for a script)");
     }
     return parseScript(contents, fileName);
 }
