@@ -152,6 +152,7 @@ TEST_P(FillingDiskTest, TheFileIsValidOrUntouchedAndTheFailureNamed)
     if (name == "wav") {
         EXPECT_TRUE(isValidWav(left));
         EXPECT_GT(left.size(), 44U) << "the pieces that fitted are kept";
+        EXPECT_EQ(field32(left, 40) + 44U, left.size()) << "the header does not count them";
     } else if (name == "trace" || name == "narration") {
         ASSERT_FALSE(left.empty());
         EXPECT_EQ(left.back(), '\n') << "cut mid-line";
