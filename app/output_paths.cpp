@@ -5,6 +5,7 @@
 #include "shown_text.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -59,8 +60,11 @@ std::vector<NamedFile> outputsOf(const CommandLine& commandLine)
     }
     if (commandLine.frontEnd.script && commandLine.scriptPath) {
         const std::string scriptName = shownText(commandLine.scriptPath->string());
+        // Each file once: a script may snap the same file on many lines.
+        std::set<std::filesystem::path> seen;
         for (const ScriptCommand& command : commandLine.frontEnd.script->commands) {
-            if (command.kind == ScriptCommand::Kind::snap || command.kind == ScriptCommand::Kind::text) {
+            const bool writes = command.kind == ScriptCommand::Kind::snap || command.kind == ScriptCommand::Kind::text;
+            if (writes && seen.insert(command.path).second) {
                 const char* kind = command.kind == ScriptCommand::Kind::snap ? "snap" : "text";
                 outputs.push_back(
                     {std::string("the ") + kind + " on line " + std::to_string(command.line) + " of " + scriptName,

@@ -161,7 +161,12 @@ void replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     // Through a link to a file, the file is replaced and the link kept.
     std::filesystem::path target = path;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored))) {
-        target = std::filesystem::canonical(path, ignored);
+        // A link that leads nowhere is itself replaced.
+        std::error_code broken;
+        const std::filesystem::path resolved = std::filesystem::canonical(path, broken);
+        if (!broken) {
+            target = resolved;
+        }
     }
     // Hidden, and named after this process, so that two runs writing the same picture do not
     // share a temporary file.
