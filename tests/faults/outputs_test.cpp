@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct EndingSignal {
     const char* name;
     int signal;
-    double after_s;
+    std::uintmax_t wavHas_bytes; // the signal comes once the WAV has grown this far
 };
 
 std::ostream& operator<<(std::ostream& out, const EndingSignal& ending)
@@ -190,6 +190,7 @@ using EndingSignalTest = WorkDirTestWithParam<EndingSignal>;
 
 // The run ends by the signal, as a killed program does, but first finishes its files: the WAV's
 // header covers its samples, the trace ends at a line's end, and each snap is whole or absent.
+// The signal comes at points of the run given by the size the WAV has reached.
 TEST_P(EndingSignalTest, EndsByTheSignalWithEveryFileWhole)
 {
     writeFile(dir() / "short.txt", "snap intro.png\nkey space\nsnap title.png\n");
@@ -202,7 +203,8 @@ TEST_P(EndingSignalTest, EndsByTheSignalWithEveryFileWhole)
     writeFile(dir() / "play.txt", kLongScript);
     ChildConditions conditions;
     conditions.signal = GetParam().signal;
-    conditions.signalAfter_s = GetParam().after_s;
+    conditions.signalOnceFile = "sound.wav";
+    conditions.signalOnceFileHas_bytes = GetParam().wavHas_bytes;
     const ProgramRun run = runPwisp(
         {"--headless", "--script", "play.txt", "--wav", "sound.wav", "--trace", "trace.txt", "--narration", "said.txt"},
         dir(), 60.0, conditions);
@@ -226,9 +228,9 @@ TEST_P(EndingSignalTest, EndsByTheSignalWithEveryFileWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, EndingSignalTest,
-                         ::testing::Values(EndingSignal{"interrupt_early", SIGINT, 0.4},
-                                           EndingSignal{"terminate", SIGTERM, 0.9},
-                                           EndingSignal{"hang_up_late", SIGHUP, 1.6}),
+                         ::testing::Values(EndingSignal{"interrupt_at_the_start", SIGINT, 44},
+                                           EndingSignal{"terminate", SIGTERM, 3'000'000},
+                                           EndingSignal{"hang_up_later", SIGHUP, 20'000'000}),
                          CaseName{});
 
 // ---------------------------------------------------------------- one file named twice

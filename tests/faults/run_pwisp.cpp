@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -74,12 +75,15 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
     int waitStatus = 0;
     rusage usage{};
     const auto deadline = started + std::chrono::duration<double>(timeout_s);
-    const auto signalAt = started + std::chrono::duration<double>(conditions.signalAfter_s);
     bool signalSent = conditions.signal == 0;
     for (;;) {
-        if (!signalSent && std::chrono::steady_clock::now() >= signalAt) {
-            kill(child, conditions.signal);
-            signalSent = true;
+        if (!signalSent) {
+            std::error_code absent;
+            const std::uintmax_t size = std::filesystem::file_size(workDir / conditions.signalOnceFile, absent);
+            if (!absent && size >= conditions.signalOnceFileHas_bytes) {
+                kill(child, conditions.signal);
+                signalSent = true;
+            }
         }
         const pid_t done = wait4(child, &waitStatus, WNOHANG, &usage);
         if (done == child) {

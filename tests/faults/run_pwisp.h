@@ -2,6 +2,7 @@
 // user would see: the exit status, both output streams, the wall time and the peak memory.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,11 +21,13 @@ struct ProgramRun {
 
 // What the child meets besides its arguments: a bound on the size of every file it writes (as a
 // full disk would stop it: the write fails, the signal it would raise is ignored), a signal
-// sent once it has run a while, standard error closed.
+// sent once a file it writes has grown to a size (workDir/signalOnceFile, signalOnceFileHas_bytes),
+// standard error closed.
 struct ChildConditions {
     long fileSizeLimit_bytes = 0; // 0: none
     int signal = 0;
-    double signalAfter_s = 0.0;
+    std::filesystem::path signalOnceFile;
+    std::uintmax_t signalOnceFileHas_bytes = 0;
     bool standardErrorClosed = false;
 };
 
