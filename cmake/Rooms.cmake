@@ -22,7 +22,7 @@ pwisp_room(platform/fit LIBRARY pwisp_fit
   ABOUT "the picture's rectangle and whole multiples on an output: one rule for the window and the page")
 pwisp_room(platform/script LIBRARY pwisp_script BUILT_ON platform/machine platform/fit
   USES_PRIVATE PNG::PNG NATIVE
-  ABOUT "script reader and key names, script runner, the snaps' PNGs; FrontEndOptions, the script and settings the command line hands a front end")
+  ABOUT "script reader and key names, script runner, the snaps' PNGs, the checked output files; FrontEndOptions, the script and settings the command line hands a front end")
 pwisp_room(platform/headless LIBRARY pwisp_headless BUILT_ON platform/script platform/speaker NATIVE
   ABOUT "virtual clock, scripted keys, the WAV output")
 pwisp_room(platform/speech LIBRARY pwisp_speech BUILT_ON platform/services
