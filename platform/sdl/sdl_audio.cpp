@@ -53,14 +53,20 @@ constexpr std::size_t kGameThreadChunkFrames = 480;
 // the missed ticks: it catches up at most this much.
 constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
 
-// Points standard error at /dev/null for as long as it lives, then back.
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
+// Points standard error at the null device for as long as it lives, then back.
 class QuietStandardError {
 public:
     QuietStandardError()
     {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int nowhere = open(kNullDevice, O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && nowhere >= 0) {
             dup2(nowhere, STDERR_FILENO);
         }
