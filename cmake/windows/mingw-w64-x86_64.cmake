@@ -23,6 +23,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Whatever the build runs that it built (the tests, the icon maker) runs under wine. Debian's
+# Whatever the build runs that it built (the tests, the icon maker) runs under wine, in the
+# build's own prefix (wine-run.sh). Debian's
 # wine picks its 64-bit loader for a 64-bit program.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)

@@ -23,3 +23,9 @@ inline int setenv(const char* name, const char* value, int overwrite)
     }
     return _putenv_s(name, value) == 0 ? 0 : -1;
 }
+
+// An empty value takes the variable out of the environment.
+inline int unsetenv(const char* name)
+{
+    return _putenv_s(name, "") == 0 ? 0 : -1;
+}
