@@ -44,6 +44,19 @@ HANDLE inheritedFile(const std::filesystem::path& path)
                        nullptr);
 }
 
+// The C runtime writes a text stream's line ends as \r\n; the lines are what the tests read.
+std::string withLineFeeds(std::string text)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' || i + 1 >= text.size() || text[i + 1] != '\n') {
+            text[kept++] = text[i];
+        }
+    }
+    text.resize(kept);
+    return text;
+}
+
 } // namespace
 
 ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir, double timeout_s)
@@ -95,8 +108,8 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
     }
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
+    run.out = withLineFeeds(readFile(outPath));
+    run.err = withLineFeeds(readFile(errPath));
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
