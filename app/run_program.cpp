@@ -14,6 +14,7 @@
 #include "script_runner.h"
 #include "sdl_front_end.h"
 #include "tracing_services.h"
+#include "utf8_path.h"
 #include "wav_writer.h"
 
 #include <exception>
@@ -70,7 +71,7 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
     if (commandLine.tracePath) {
         traceFile.open(*commandLine.tracePath, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
-            err << "pwisp: " << commandLine.tracePath->string() << ": cannot write the trace (see pwisp --help)\n";
+            err << "pwisp: " << utf8Name(*commandLine.tracePath) << ": cannot write the trace (see pwisp --help)\n";
             return kStatusBadInput;
         }
     }

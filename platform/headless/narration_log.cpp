@@ -1,6 +1,8 @@
 // One line per sentence of the account, the time first, as in a trace.
 #include "narration_log.h"
 
+#include "utf8_path.h"
+
 #include <array>
 #include <cstdio>
 
@@ -10,7 +12,7 @@ NarrationLog::NarrationLog(const std::filesystem::path& path)
     : file_(path, std::ios::binary | std::ios::trunc), out_(&file_)
 {
     if (!file_) {
-        throw NarrationFileError(path.string() + ": cannot write the narration");
+        throw NarrationFileError(utf8Name(path) + ": cannot write the narration");
     }
 }
 

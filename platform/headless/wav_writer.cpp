@@ -1,6 +1,8 @@
 // The WAV writer: a 44-byte RIFF header for 16-bit mono PCM, then the samples little-endian.
 #include "wav_writer.h"
 
+#include "utf8_path.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -56,7 +58,7 @@ WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate_hz)
     : file_(path, std::ios::binary | std::ios::trunc), sampleRate_hz_(sampleRate_hz)
 {
     if (!file_) {
-        throw WavWriteError("cannot write the sound file " + path.string());
+        throw WavWriteError("cannot write the sound file " + utf8Name(path));
     }
     // Sizes of zero until finish() knows them.
     const auto h = header(0, sampleRate_hz_);

@@ -2,6 +2,8 @@
 // gives the same bytes: no time chunk, fixed compression settings.
 #include "png_writer.h"
 
+#include "utf8_path.h"
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -67,7 +69,7 @@ bool encodeIndexed(const FrameBuffer& frame, const png_color* colors, int colorC
 
 void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const std::array<Rgb, 16>& palette)
 {
-    const std::string name = path.string();
+    const std::string name = utf8Name(path);
     if (frame.width() <= 0 || frame.height() <= 0) {
         throw PngWriteError(name + ": cannot write an empty picture");
     }

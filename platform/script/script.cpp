@@ -3,6 +3,7 @@
 #include "script.h"
 
 #include "key_names.h"
+#include "utf8_path.h"
 
 #include <charconv>
 #include <fstream>
@@ -121,11 +122,11 @@ public:
             if (!endsWithPng(words[1])) {
                 fail("snap file name must end in .png: '" + std::string(words[1]) + "'");
             }
-            command.path = std::filesystem::path(std::string(words[1]));
+            command.path = pathFromUtf8(words[1]);
         } else if (name == "text") {
             command.kind = ScriptCommand::Kind::text;
             expectOneArgument(name, argumentCount, "a file name");
-            command.path = std::filesystem::path(std::string(words[1]));
+            command.path = pathFromUtf8(words[1]);
         } else if (name == "quit") {
             command.kind = ScriptCommand::Kind::quit;
             if (argumentCount != 0) {
@@ -185,7 +186,7 @@ Script parseScript(std::string_view text, std::string_view fileName)
 
 Script loadScript(const std::filesystem::path& path)
 {
-    const std::string fileName = path.string();
+    const std::string fileName = utf8Name(path);
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         throw ScriptError(fileName + ": cannot read (it is a directory)");

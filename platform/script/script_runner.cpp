@@ -4,6 +4,7 @@
 
 #include "png_writer.h"
 #include "run_time_error.h"
+#include "utf8_path.h"
 
 #include <fstream>
 #include <utility>
@@ -24,7 +25,7 @@ void writeTextDump(const std::filesystem::path& path, const TextGrid& grid)
     }
     file.close();
     if (!file) {
-        throw ScriptOutputError(path.string() + ": cannot write the character grid");
+        throw ScriptOutputError(utf8Name(path) + ": cannot write the character grid");
     }
 }
 
