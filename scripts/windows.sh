@@ -36,7 +36,7 @@ apt_locked() {
 
 install_missing() {
     local wanted=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  wine wine64 nsis dpkg-dev cmake ninja-build make libcli11-dev googletest)
+                  wine wine64 nsis dpkg-dev cmake ninja-build python3 libcli11-dev googletest)
     local missing=()
     for pkg in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed" || missing+=("$pkg")
