@@ -98,7 +98,14 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     // kMusicServerLatency_ms), unless the user has chosen it. The variable is made here, before
     // any other thread runs: later opens only change its value, which leaves the environment's
     // table as it is for threads that read it meanwhile.
+#ifdef _WIN32
+    // The variable is for SDL's PulseAudio driver. Windows' own drivers do not read it, but under
+    // wine it reaches wine's PulseAudio client in this process, whose WASAPI stream it starves:
+    // at 11 ms a sound comes out in pieces of 4.5 ms. The Windows program leaves it alone.
+    serverLatencyChosen_ = true;
+#else
     serverLatencyChosen_ = std::getenv(kServerLatencyVariable) != nullptr;
+#endif
     if (!serverLatencyChosen_) {
         setenv(kServerLatencyVariable, kSoundServerLatency_ms, 1);
     }
