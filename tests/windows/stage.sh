@@ -8,7 +8,9 @@
 #   - the determinism check's scripts, every file byte for byte against the Linux build;
 #   - the window under Xvfb playing a scripted game to its end, its picture against the
 #     headless snap, --speak's one line;
-#   - the installer installed silently, the installed game run, then uninstalled.
+#   - the installer installed silently, the installed game run, then uninstalled;
+#   - the window's tune and beeps through wine's WASAPI into a private PulseAudio null sink,
+#     recorded with parec and held against the headless WAV of the same game.
 #   tests/windows/stage.sh [LINUX_TREE]    LINUX_TREE: a built Linux tree (default build/ci-clang)
 # JOBS=n sets the build's and the tests' parallelism (default 6).
 set -euo pipefail
@@ -175,6 +177,63 @@ wineserver -w
 if "$wine_run" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pigmento Wisp' >/dev/null 2>&1; then
     fail "the uninstaller left its registry entry"
 fi
+
+step "sound under wine's WASAPI"
+# A server of its own at the game's rate, as the browser test's (no shared memory: a client in
+# wine and parec outside it), and parec under way on its monitor before anything plays.
+sound=$work/sound
+mkdir -p "$sound/config"
+(HOME=$sound XDG_CONFIG_HOME=$sound/config XDG_RUNTIME_DIR=$sound exec pulseaudio -n --daemonize=no \
+    --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes --log-target=stderr --log-level=error \
+    "--load=module-native-protocol-unix socket=$sound/native auth-anonymous=1" \
+    "--load=module-null-sink sink_name=pwisp rate=48000 channels=1") 2>"$sound/server.log" &
+sound_pid=$!
+export PULSE_SERVER=unix:$sound/native PULSE_RUNTIME_PATH=$sound PULSE_SINK=pwisp
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+wineserver -k 2>/dev/null || true
+record() {
+    local out=$1
+    shift
+    parec --device=pwisp.monitor --rate=48000 --channels=1 --format=s16le --latency-msec=20 \
+        --file-format=wav "$out" &
+    local recorder=$!
+    for _ in $(seq 100); do [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -gt 9600 ] && break; sleep 0.05; done
+    sleep 1
+    "$@" || fail "$* ended with status $?"
+    sleep 0.5
+    kill "$recorder"
+    wait "$recorder" 2>/dev/null || true
+}
+# The title's tune, a refused column's beep twice with the device closed between, given up.
+cat >"$sound/game.txt" <<'SCRIPT'
+wait 5
+key space
+key space
+key 1 up 2 up 3 enter
+wait 1
+key enter
+wait 1
+key q
+wait 7
+key n
+SCRIPT
+(cd "$sound" && record recorded.wav "$wine_run" "$pwisp_exe" --script game.txt --trace window-trace.txt)
+# The hidden pattern and the tunes come from the clock: the headless run starts where the
+# window's clock stood when it seeded.
+clock=$(awk '$2 == "seedRandom" { s = $3; printf "%02d:%02d:%05.2f", int(s / 3600), int(s % 3600 / 60), s - 60 * int(s / 60); exit }' \
+    "$sound/window-trace.txt")
+(cd "$sound" && "$wine_run" "$pwisp_exe" --headless --script game.txt --clock "$clock" --wav headless.wav) ||
+    fail "the headless run of the sound's game"
+# Wine loses up to about 15 ms at the start of a stream, the bare SDL2 program's as much as the
+# game's (docs/performance.md); more than that is the game's.
+node tests/windows/compare_tones.mjs "$linux_tree/tools/wav_probe/wav_probe" "$sound/headless.wav" \
+    "$sound/recorded.wav" --allow-short-ms 20 || fail "the window's sound under wine"
+(cd "$sound" && record bare.wav "$wine_run" "$build/tests/windows/bare_sdl_beep.exe" >/dev/null)
+"$linux_tree/tools/wav_probe/wav_probe" "$sound/bare.wav" |
+    awk '$1 == "tone" { heard += $3; pieces += 1 }
+         END { printf "bare SDL2 program under wine: %d of 70674 samples of its three sounds heard, in %d pieces\n", heard, pieces }'
+kill "$sound_pid" 2>/dev/null
+wait "$sound_pid" 2>/dev/null || true
 
 step "done"
 if [ "$failures" -ne 0 ]; then
