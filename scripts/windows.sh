@@ -174,6 +174,14 @@ install_cli11
 echo "== libraries ready in $prefix ($((SECONDS - start)) s)"
 [ "$deps_only" -eq 1 ] && exit 0
 
+# The build runs the tests under wine to list their cases: its prefix (build/wine, see
+# cmake/windows/wine-run.sh) is made first, once, rather than by several of them at once.
+if [ ! -f "$root/build/wine/system.reg" ]; then
+    started=$SECONDS
+    WINEDEBUG=-all "$root/cmake/windows/wine-run.sh" wineboot --init >/dev/null 2>&1 || true
+    WINEPREFIX=$root/build/wine wineserver --wait || true
+    echo "== wine prefix build/wine made in $((SECONDS - started)) s"
+fi
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 if [ "$package" -eq 1 ]; then

@@ -44,7 +44,8 @@ let failed = 0;
 for (const problem of verdict.problems) {
   const tone = /^tone (\d+) of \d+ .*(lasted|came in \d+ pieces)/.exec(problem);
   const short_ms = tone ? shortOnly.get(Number(tone[1])) : undefined;
-  const allowed = short_ms !== undefined && short_ms >= 0 && short_ms <= allowShort_ms;
+  // Pieces that add up to the whole tone (within the comparison's 3 ms) are short by nothing.
+  const allowed = short_ms !== undefined && short_ms >= -3 && short_ms <= allowShort_ms;
   if (!allowed) {
     failed += 1;
   }

@@ -217,17 +217,27 @@ key q
 wait 7
 key n
 SCRIPT
-(cd "$sound" && record recorded.wav "$wine_run" "$pwisp_exe" --script game.txt --trace window-trace.txt)
-# The hidden pattern and the tunes come from the clock: the headless run starts where the
-# window's clock stood when it seeded.
-clock=$(awk '$2 == "seedRandom" { s = $3; printf "%02d:%02d:%05.2f", int(s / 3600), int(s % 3600 / 60), s - 60 * int(s / 60); exit }' \
-    "$sound/window-trace.txt")
-(cd "$sound" && "$wine_run" "$pwisp_exe" --headless --script game.txt --clock "$clock" --wav headless.wav) ||
-    fail "the headless run of the sound's game"
-# Wine loses up to about 15 ms at the start of a stream, the bare SDL2 program's as much as the
-# game's (docs/performance.md); more than that is the game's.
-node tests/windows/compare_tones.mjs "$linux_tree/tools/wav_probe/wav_probe" "$sound/headless.wav" \
-    "$sound/recorded.wav" --allow-short-ms 20 || fail "the window's sound under wine"
+# One attempt, and a second when the first is not whole: wine's sound thread is at the mercy of
+# the machine's load, and a recording spoilt by it is told from the game's fault by a second.
+sound_whole() {
+    (cd "$sound" && record recorded.wav "$wine_run" "$pwisp_exe" --script game.txt --trace window-trace.txt)
+    # The hidden pattern and the tunes come from the clock: the headless run starts where the
+    # window's clock stood when it seeded.
+    local clock
+    clock=$(awk '$2 == "seedRandom" { s = $3; printf "%02d:%02d:%05.2f", int(s / 3600), int(s % 3600 / 60), s - 60 * int(s / 60); exit }' \
+        "$sound/window-trace.txt")
+    (cd "$sound" && "$wine_run" "$pwisp_exe" --headless --script game.txt --clock "$clock" --wav headless.wav) ||
+        fail "the headless run of the sound's game"
+    # Wine loses the start of a stream (docs/performance.md): the bare SDL2 program about 10 to
+    # 15 ms of each, the game 8 to 12 ms of each and once 64 ms of its first. The allowance
+    # still fails a stream starved by the game's own setting (a beep 242 ms short).
+    node tests/windows/compare_tones.mjs "$linux_tree/tools/wav_probe/wav_probe" "$sound/headless.wav" \
+        "$sound/recorded.wav" --allow-short-ms 80
+}
+if ! sound_whole; then
+    echo "windows: the sound was not whole; a second attempt"
+    sound_whole || fail "the window's sound under wine"
+fi
 (cd "$sound" && record bare.wav "$wine_run" "$build/tests/windows/bare_sdl_beep.exe" >/dev/null)
 "$linux_tree/tools/wav_probe/wav_probe" "$sound/bare.wav" |
     awk '$1 == "tone" { heard += $3; pieces += 1 }
