@@ -13,24 +13,22 @@ pwisp_room(platform/services LIBRARY pwisp_services
   ABOUT "RunTimeServices, RunTimeError, the key codes the game reads, the end of a run")
 pwisp_room(platform/machine LIBRARY pwisp_machine
   BUILT_ON platform/services render/model present/music base
-  ABOUT "Machine, text grid, fonts, keyboard buffer, random source, number format, and MachineServices built on them")
+  ABOUT "Machine, text grid, fonts, keyboard buffer, random source, number format, and MachineServices built on them; the front ends' own keys")
 pwisp_room(platform/speaker LIBRARY pwisp_speaker BUILT_ON present/music
   ABOUT "SpeakerSynth: the player's tones as 48 kHz samples; PlayerClock; SpeakerReplica, the player and synth the page's worklet runs")
 pwisp_room(platform/tracing LIBRARY pwisp_tracing BUILT_ON platform/services NATIVE
   ABOUT "TracingServices: a wrapper that writes one line per call")
-pwisp_room(platform/script LIBRARY pwisp_script BUILT_ON platform/machine USES_PRIVATE PNG::PNG NATIVE
-  ABOUT "script reader and key names, script runner, the snaps' PNGs")
 pwisp_room(platform/fit LIBRARY pwisp_fit
   ABOUT "the picture's rectangle and whole multiples on an output: one rule for the window and the page")
-pwisp_room(platform/front_end LIBRARY pwisp_front_end
-  BUILT_ON platform/machine platform/script platform/fit NATIVE
-  ABOUT "FrontEndOptions: what the command line hands a front end")
-pwisp_room(platform/headless LIBRARY pwisp_headless BUILT_ON platform/front_end platform/speaker NATIVE
+pwisp_room(platform/script LIBRARY pwisp_script BUILT_ON platform/machine platform/fit
+  USES_PRIVATE PNG::PNG NATIVE
+  ABOUT "script reader and key names, script runner, the snaps' PNGs; FrontEndOptions, the script and settings the command line hands a front end")
+pwisp_room(platform/headless LIBRARY pwisp_headless BUILT_ON platform/script platform/speaker NATIVE
   ABOUT "virtual clock, scripted keys, the WAV output")
 pwisp_room(platform/speech LIBRARY pwisp_speech BUILT_ON platform/services
   USES Threads::Threads USES_PRIVATE PkgConfig::SPEECHD NATIVE
   ABOUT "SpeechService: the game's account spoken by the desktop's speech service (speech-dispatcher)")
-pwisp_room(platform/sdl LIBRARY pwisp_sdl BUILT_ON platform/front_end platform/speaker platform/speech
+pwisp_room(platform/sdl LIBRARY pwisp_sdl BUILT_ON platform/script platform/fit platform/speaker platform/speech
   USES SDL2::SDL2 Threads::Threads NATIVE
   ABOUT "the window, scaling, keys, audio device: the only code with SDL")
 pwisp_room(platform/web LIBRARY pwisp_web

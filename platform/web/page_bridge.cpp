@@ -159,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 EMSCRIPTEN_KEEPALIVE int pwisp_key(void* services, const char* key)
 {
     const pwisp::WebKeyDown down = servicesAt(services)->keyDown(pwisp::WebKeyEvent{key});
-    return down.action == pwisp::WebKeyAction::deliver ? down.key.character + 256 * down.key.scanCode : -1;
+    return down.action == pwisp::KeyAction::deliver ? down.key.character + 256 * down.key.scanCode : -1;
 }
 
 // game.tap: a tap or click on the picture. Where the game waits for any key on a page of text

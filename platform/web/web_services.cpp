@@ -66,20 +66,20 @@ WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
 {
     const WebKeyDown down = translateWebKey(event);
     switch (down.action) {
-    case WebKeyAction::deliver:
+    case KeyAction::deliver:
         keyboard().push(down.key);
         page::wake();
         break;
-    case WebKeyAction::toggleMute:
+    case KeyAction::toggleMute:
         setMuted(!muted_);
         break;
-    case WebKeyAction::toggleFullscreen:
+    case KeyAction::toggleFullscreen:
         page::toggleFullscreen();
         break;
-    case WebKeyAction::readBoard:
+    case KeyAction::readBoard:
         page::narrate(readOut_, false);
         break;
-    case WebKeyAction::none:
+    case KeyAction::none:
         break;
     }
     return down;
