@@ -64,7 +64,6 @@ ensure_deb_src() {
                  sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file" >>"$mirrored"
     done
     if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb \(.*debian\.org.*\)/Types: deb-src\n# from sources.list: \1\n/p' /etc/apt/sources.list >/dev/null
         grep -E '^deb .*debian\.org' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$mirrored.list" || true
         if [ -s "$mirrored.list" ]; then
             as_root install -m 644 "$mirrored.list" /etc/apt/sources.list.d/pwisp-deb-src.list
@@ -85,6 +84,8 @@ fetch_source() {
     if [ -z "$dir" ]; then
         (cd "$deps/src" && apt-get source --download-only "$name" >&2 ||
             { apt_locked update >&2 && apt-get source --download-only "$name" >&2; })
+        # apt-get has checked the files against the archive's signed index; the uploader's own
+        # signature on the .dsc would need debian-keyring.
         (cd "$deps/src" && dpkg-source --no-check -x "$(ls -t "$name"_*.dsc | head -n 1)" >&2)
         dir=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$2" | head -n 1)
     fi

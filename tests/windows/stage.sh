@@ -103,7 +103,7 @@ mkdir -p "$dir"
 printf 'key space\nsnap Bild-ö.png\nkey space\n' >"$dir/Schritt-ß.txt"
 (cd "$dir" && "$wine_run" "$pwisp_exe" --headless --script "$dir/Schritt-ß.txt" --wav "Töne.wav") ||
     fail "the UTF-8 named script did not play"
-[ -s "$dir/Bild-ö.png" ] && [ -s "$dir/Töne.wav" ] || fail "no Bild-ö.png and Töne.wav: $(ls "$dir")"
+{ [ -s "$dir/Bild-ö.png" ] && [ -s "$dir/Töne.wav" ]; } || fail "no Bild-ö.png and Töne.wav: $(ls "$dir")"
 
 step "the determinism scripts against $linux_tree"
 WINDOWS_BUILD=$build CLANG_BUILD=$linux_tree tests/support/check-determinism.sh || fail "determinism"
