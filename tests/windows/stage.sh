@@ -68,6 +68,10 @@ resources=$(strings -el "$pwisp_exe")
 for word in "ProductName" "Pigmento Wisp" "FileVersion" "$version" "pwisp.exe"; do
     grep -qF "$word" <<<"$resources" || fail "no '$word' in the version information"
 done
+# The icon: the six hicolor pictures, packed as PNGs in the resources.
+x86_64-w64-mingw32-objcopy -O binary --only-section=.rsrc "$pwisp_exe" "$work/resources.bin"
+pictures=$(python3 -c "import sys; print(open(sys.argv[1], 'rb').read().count(b'\\x89PNG\\r\\n\\x1a\\n'))" "$work/resources.bin")
+[ "$pictures" = 6 ] || fail "the icon in pwisp.exe has $pictures pictures, not 6"
 narrow=$(strings "$pwisp_exe")
 grep -q '<activeCodePage[^>]*>UTF-8<' <<<"$narrow" || fail "no UTF-8 code page in the manifest"
 
