@@ -17,6 +17,9 @@ if(DEFINED ENV{PWISP_WINDOWS_DEPS})
 else()
   get_filename_component(PWISP_WINDOWS_DEPS "${CMAKE_CURRENT_LIST_DIR}/../../build/windows-deps/prefix" ABSOLUTE)
 endif()
+if(NOT EXISTS "${PWISP_WINDOWS_DEPS}/lib/libSDL2.a")
+  message(WARNING "No Windows libraries in ${PWISP_WINDOWS_DEPS}: scripts/windows.sh builds them")
+endif()
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 "${PWISP_WINDOWS_DEPS}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -24,6 +27,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Whatever the build runs that it built (the tests, the icon maker) runs under wine, in the
-# build's own prefix (wine-run.sh). Debian's
-# wine picks its 64-bit loader for a 64-bit program.
+# build's own prefix (wine-run.sh). Debian's wine picks its 64-bit loader for a 64-bit program.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
