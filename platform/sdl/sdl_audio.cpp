@@ -101,7 +101,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
 #ifdef _WIN32
     // The variable is for SDL's PulseAudio driver. Windows' own drivers do not read it, but under
     // wine it reaches wine's PulseAudio client in this process, whose WASAPI stream it starves:
-    // at 11 ms a sound comes out in pieces of 4.5 ms. The Windows program leaves it alone.
+    // a beep comes out in pieces, most of it lost. The Windows program leaves it alone.
     serverLatencyChosen_ = true;
 #else
     serverLatencyChosen_ = std::getenv(kServerLatencyVariable) != nullptr;

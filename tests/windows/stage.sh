@@ -232,9 +232,9 @@ sound_whole() {
         "$sound/window-trace.txt")
     (cd "$sound" && "$wine_run" "$pwisp_exe" --headless --script game.txt --clock "$clock" --wav headless.wav) ||
         fail "the headless run of the sound's game"
-    # Wine loses the start of a stream (docs/performance.md): the bare SDL2 program about 10 to
-    # 15 ms of each, the game 8 to 12 ms of each and once 64 ms of its first. The allowance
-    # still fails a stream starved by the game's own setting (a beep 242 ms short).
+    # Wine loses the start of a stream, the bare SDL2 program's as well as the game's
+    # (docs/performance.md says how much); the allowance is above that, and well below what a
+    # starved stream loses (most of a beep).
     node tests/windows/compare_tones.mjs "$linux_tree/tools/wav_probe/wav_probe" "$sound/headless.wav" \
         "$sound/recorded.wav" --allow-short-ms 80
 }
