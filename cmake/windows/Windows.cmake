@@ -4,6 +4,10 @@
 # and the tests import only the system's DLLs.
 enable_language(RC)
 add_link_options(-static)
+# GCC 12 warns of overlapping copies inside libstdc++'s own std::string code when it inlines it
+# at -O3 (a false positive of that release, fixed in GCC 13); the Linux trees build at -O0 with
+# GCC and with Clang, where it does not arise.
+add_compile_options(-Wno-restrict)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
