@@ -16,6 +16,7 @@
 #include "script_runner.h"
 #include "sdl_front_end.h"
 #include "tracing_services.h"
+#include "utf8_path.h"
 
 #include <csignal>
 #include <exception>

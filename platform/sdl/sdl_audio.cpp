@@ -53,14 +53,20 @@ constexpr std::size_t kGameThreadChunkFrames = 480;
 // the missed ticks: it catches up at most this much.
 constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
 
-// Points standard error at /dev/null for as long as it lives, then back.
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
+// Points standard error at the null device for as long as it lives, then back.
 class QuietStandardError {
 public:
     QuietStandardError()
     {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int nowhere = open(kNullDevice, O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && nowhere >= 0) {
             dup2(nowhere, STDERR_FILENO);
         }
@@ -92,7 +98,14 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     // kMusicServerLatency_ms), unless the user has chosen it. The variable is made here, before
     // any other thread runs: later opens only change its value, which leaves the environment's
     // table as it is for threads that read it meanwhile.
+#ifdef _WIN32
+    // The variable is for SDL's PulseAudio driver. Windows' own drivers do not read it, but under
+    // wine it reaches wine's PulseAudio client in this process, whose WASAPI stream it starves:
+    // a beep comes out in pieces, most of it lost. The Windows program leaves it alone.
+    serverLatencyChosen_ = true;
+#else
     serverLatencyChosen_ = std::getenv(kServerLatencyVariable) != nullptr;
+#endif
     if (!serverLatencyChosen_) {
         setenv(kServerLatencyVariable, kSoundServerLatency_ms, 1);
     }
