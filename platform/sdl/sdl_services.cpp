@@ -19,7 +19,7 @@ namespace {
 constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 
 // A key wait sleeps on the display connection: a key, a close or any other event from the
-// display wakes it at once, and so do SIGINT and SIGTERM, so a key is not held back at all and
+// display wakes it at once, and so do SIGINT, SIGTERM and SIGHUP, so a key is not held back at all and
 // an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
 // the game thread (kEmptyPollWait_ms in the game's key loop, kLongestWait_ms in waitKey: to close
 // the audio device once silent, or to keep the music's time without one), for a script's next
@@ -79,9 +79,9 @@ WindowSettings windowSettings(const FrontEndOptions& options)
 
 SdlServices::SdlSession::~SdlSession()
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-        // A device left to the end of the process (SdlAudio's destructor): quitting the audio
-        // subsystem would wait for its thread after all.
+    if (leaveAudioRunning || SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // A device or a helper left to the end of the process (SdlAudio::shutDown): quitting the
+        // audio subsystem would wait for them after all.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
@@ -120,7 +120,7 @@ void SdlServices::narrate(const Narration& narration)
 SdlServices::~SdlServices()
 {
     // The callback must be done with the player before anything of it goes away.
-    audio_.stopPlayer();
+    session_.leaveAudioRunning = audio_.shutDown();
 }
 
 std::optional<double> SdlServices::scriptWaitLeft_s() const
@@ -142,13 +142,17 @@ double SdlServices::runTime_s() const
 
 void SdlServices::pumpEvents()
 {
+    if (HangUpEndsTheWindow::hungUp()) {
+        throw ProgramExit(0);
+    }
     // One pump, then the queue drained without pumping again for every event.
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
         case SDL_QUIT:
-            // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event.
+            // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event (SIGHUP is
+            // looked at above).
             throw ProgramExit(0);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

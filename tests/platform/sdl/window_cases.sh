@@ -215,7 +215,7 @@ fits_an_odd_window_size() {
     [ "$status" = 0 ] || fail "$name: exit status $status"
 }
 
-# --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
+# --- closing the window, SIGINT, SIGTERM and SIGHUP end a wait within 200 ms ----------------
 # Whether process PID has a stream on the sound server within SECONDS.
 own_stream_within() {
     local tries=$(($1 * 20))
@@ -233,44 +233,56 @@ own_stream_within() {
 ends_within_200_ms() {
     hold=$1
     end_driver=${2:-disk}
-    for how in TERM INT close; do
+    for how in TERM INT HUP close; do
         if [ "$how" = close ] && [ "$close_window" = none ]; then
             continue
         fi
-        attempt=1
-        while :; do
-            end_once "$hold" "$end_driver" "$how" "$attempt"
-            [ "$again" = yes ] || break
-            attempt=2
-        done
+        end_once "$hold" "$end_driver" "$how"
     done
 }
 
-# One program ended by HOW in a HOLD wait; sets again=yes when a first attempt on the sound
-# server was slow. The game thread cannot see a close or a signal while SDL opens a device, and
-# under a loaded machine the sound server has held that open for most of a second (831 and 943
-# ms, twice, with the stream already listed on the server): that is tried once more, and only a
-# second slow end fails.
+# One program ended by HOW ($3) in a HOLD ($1) wait on SDL's driver $2. With $4 the sound server
+# is stopped (SIGSTOP) at that point: "start", before the program starts (its look for a device
+# never ends), or "open", after it has found the device and before its first sound (the open
+# for that sound never ends); the program must end as fast, and the timing log must show that
+# it ended in that state ($5).
 end_once() {
     hold=$1
     end_driver=$2
     how=$3
-    again=no
-    name="end-$hold-$how"
+    stop_at=${4:-}
+    name="end-$hold-$how${stop_at:+-stopped-at-$stop_at}"
     ready="$work/$name.ready"
     rm -f "$ready"
+    quiet_first=0
+    said=
+    case $stop_at in
+    start)
+        kill -STOP "$pulse_pid"
+        said="window_smoke: said while the sound server keeps the window waiting"
+        ;;
+    open) quiet_first=1.2 ;;
+    esac
     # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
     # signal alone; env gives it back its default, as a terminal's program has it.
     SDL_AUDIODRIVER=$end_driver SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
-        env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
+        env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" \
+        --quiet-first "$quiet_first" ${said:+--say "$said"} >"$work/$name.out" 2>&1 &
     pid=$!
-    until_ready "$ready" "$pid" "$name" || return
-    # Well inside the wait (the tune is queued, the beep is waiting for it), and long
-    # enough after the start that no audio device is open in the silent holds: a key wait
-    # then sleeps on the display connection alone, and a signal must still wake it.
-    sleep 1
+    until_ready "$ready" "$pid" "$name" || { [ -z "$stop_at" ] || kill -CONT "$pulse_pid"; return; }
+    if [ "$stop_at" = open ]; then
+        # The device found (the look takes tens of milliseconds), the first sound still to come.
+        sleep 0.5
+        kill -STOP "$pulse_pid"
+        sleep 1.2
+    else
+        # Well inside the wait (the tune is queued, the beep is waiting for it), and long
+        # enough after the start that no audio device is open in the silent holds: a key wait
+        # then sleeps on the display connection alone, and a signal must still wake it.
+        sleep 1
+    fi
     # On a sound server the hold's stream must be there first.
-    if [ "$end_driver" = pulseaudio ] && ! own_stream_within 10 "$pid"; then
+    if [ "$end_driver" = pulseaudio ] && [ -z "$stop_at" ] && ! own_stream_within 10 "$pid"; then
         fail "$name: no stream of its own on the sound server after 10 s"
     fi
     # A wait that never ends fails here instead of holding the test up.
@@ -285,19 +297,21 @@ end_once() {
     wait "$pid"
     status=$?
     ended=$(date +%s%N)
+    [ -z "$stop_at" ] || kill -CONT "$pulse_pid"
     kill "$watchdog" 2>/dev/null
     wait "$watchdog" 2>/dev/null
     took_ms=$(((ended - began) / 1000000))
     if [ "$status" != 0 ]; then
         fail "$name: exit status $status after $took_ms ms"
         cat "$work/$name.out"
-    elif [ "$took_ms" -gt 200 ] && [ "$end_driver" = pulseaudio ] && [ "$4" = 1 ]; then
-        echo "$name: ended $took_ms ms after the request ($(grep '^audio opens' "$work/$name.log")); once more"
-        again=yes
     elif [ "$took_ms" -gt 200 ]; then
         fail "$name: ended $took_ms ms after the request, more than 200 ms"
     elif ! grep -q ' closed yes$' "$work/$name.log"; then
         fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+    elif [ -n "${5:-}" ] && ! grep -qx "audio state $5" "$work/$name.log"; then
+        fail "$name: ended with the device $(grep '^audio state' "$work/$name.log"), not $5: the server stopped too late?"
+    elif [ -n "$said" ] && ! grep -qx "$said" "$work/$name.out"; then
+        fail "$name: what the program said on standard error while the sound was looked for is lost: $(cat "$work/$name.out")"
     elif [ "$hold" != music ] && [ "$hold" != beep ] &&
         ! awk '$1 == "audio" && $2 == "opens" { found = 1; open = $3 != $5 } END { exit !found || open }' "$work/$name.log"; then
         fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
@@ -483,9 +497,9 @@ clock_wait_sleeps_to_its_end() {
 
 # --- the ending signals go to the game thread ----------------------------------------------
 # The kernel gives a signal sent to the process to any thread that does not hold it off; the game
-# thread holds SIGINT and SIGTERM off between its waits and lets them in while it sleeps, so every
-# other thread (the scaler's helpers, the sound device's, the speech thread) must hold them off
-# for good, or a signal taken by one of them leaves the game thread asleep until its timeout.
+# thread holds SIGINT, SIGTERM and SIGHUP off between its waits and lets them in while it sleeps,
+# so every other thread (the scaler's helpers, the sound device's and its helpers, the speech
+# thread) must hold them off for good, or a signal taken by one of them leaves the game thread asleep until its timeout.
 helper_threads_leave_the_ending_signals_to_the_game_thread() {
     ready="$work/helpers.ready"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/helpers.raw" \
@@ -500,9 +514,9 @@ helper_threads_leave_the_ending_signals_to_the_game_thread() {
         blocked=$(sed -n 's/^SigBlk:[[:space:]]*//p' "$task/status" 2>/dev/null) || continue
         [ -n "$blocked" ] || continue
         threads=$((threads + 1))
-        # SIGINT is bit 1, SIGTERM bit 14 of the mask.
-        if [ $((0x$blocked & 0x4002)) != $((0x4002)) ]; then
-            fail "thread $tid ($(cat "$task/comm" 2>/dev/null)) takes SIGINT or SIGTERM (SigBlk $blocked)"
+        # SIGHUP is bit 0, SIGINT bit 1, SIGTERM bit 14 of the mask.
+        if [ $((0x$blocked & 0x4003)) != $((0x4003)) ]; then
+            fail "thread $tid ($(cat "$task/comm" 2>/dev/null)) takes SIGHUP, SIGINT or SIGTERM (SigBlk $blocked)"
         fi
     done
     echo "$threads threads besides the game thread looked at"
@@ -620,10 +634,33 @@ music_and_beep_waits_end_within_200_ms_on_a_sound_server() {
     ends_within_200_ms beep pulseaudio
 }
 
+# --- a sound server that keeps the window waiting: every way to end still ends it at once ---
+# The sound library's look for a device and its open wait on the server for as long as it takes;
+# a server stopped (SIGSTOP) makes that for ever. The program ends within 200 ms all the same,
+# and what it says on standard error meanwhile is not lost.
+waits_end_within_200_ms_on_a_stopped_sound_server() {
+    use_sound_server
+    [ -n "$pulse_pid" ] || { echo "FAIL: no process id for the sound server"; exit 1; }
+    # stopped at | hold | the device's state at the end
+    while read -r stop_at hold state; do
+        for how in TERM INT HUP close; do
+            if [ "$how" = close ] && [ "$close_window" = none ]; then
+                continue
+            fi
+            end_once "$hold" pulseaudio "$how" "$stop_at" "$state"
+        done
+    done <<'CASES'
+start music probing-for-a-sound
+open music opening
+open beep opening
+CASES
+}
+
 case $case_name in
 picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
     runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace | \
     tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
+    waits_end_within_200_ms_on_a_stopped_sound_server | \
     closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
     helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"

@@ -4,6 +4,7 @@
 //                [--hold-in clock|key|echo|animate|recolour|music|beep] [--tune MUSIC]
 //                [--script-quit SECONDS] [--script FILE] [--stamp-keys on]
 //                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
+//                [--quiet-first SECONDS] [--say TEXT]
 // --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
 // frame was shown, how often a present sent a new picture, how many presents redrew the whole
 // window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
@@ -15,7 +16,9 @@
 // key of waitKey; --hold-in wait waits by the clock (waitSeconds, 0.25 s at a time, as the title
 // and the end message do) and then writes "waits N"; --hold-in tune plays a short tune in the
 // background, then waits by the clock. --stamp-keys adds each key's time ("key 97 at 0.401",
-// seconds since the front end was made), and a quit writes "quit at S".
+// seconds since the front end was made), and a quit writes "quit at S". --quiet-first waits by the
+// clock that long before the hold (the sound's first start comes then); --say writes TEXT on
+// standard error as soon as the front end is made, while it is still looking for a sound device.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "front_end_options.h"
 #include "run_time_error.h"
@@ -50,6 +53,8 @@ struct Settings {
     std::string tune;
     std::string scriptPath;
     bool stampKeys = false;
+    double quietFirst_s = 0.0;
+    std::string say;
     // When the front end was made: the zero of the key stamps.
     std::chrono::steady_clock::time_point madeAt{};
 };
@@ -111,6 +116,10 @@ Settings parse(int argc, char** argv)
             settings.tune = value;
         } else if (name == "--script") {
             settings.scriptPath = value;
+        } else if (name == "--quiet-first") {
+            settings.quietFirst_s = std::stod(value);
+        } else if (name == "--say") {
+            settings.say = value;
         } else if (name == "--stamp-keys") {
             settings.stampKeys = value == "on";
         } else {
@@ -259,6 +268,9 @@ int main(int argc, char** argv)
         }
         stamp = settings.stampKeys;
         const auto services = pwisp::makeSdlServices(options);
+        if (!settings.say.empty()) {
+            std::cerr << settings.say << std::endl;
+        }
         madeAt = std::chrono::steady_clock::now();
         settings.madeAt = madeAt;
         draw(*services, settings.mode);
@@ -270,6 +282,9 @@ int main(int argc, char** argv)
             services->secondsSinceMidnight();
         }
         signalReady(settings.readyPath);
+        if (settings.quietFirst_s > 0.0) {
+            pwisp::waitSeconds(*services, static_cast<float>(settings.quietFirst_s));
+        }
         hold(*services, settings);
         if (!settings.countsPath.empty()) {
             const pwisp::PresentCounts counts = dynamic_cast<pwisp::SdlServices&>(*services).presentCounts();
