@@ -474,7 +474,9 @@ closes_the_sound_device_after_a_tune() {
 # --- a clock wait sleeps straight to its end ----------------------------------------------
 # Clock waits of 0.25 s one after another, as the title and the end message make them: the game
 # thread wakes a few times a wait (its sleep to the end, the X server's reply to a present), not
-# at every hundredth. Counted from the thread's voluntary context switches over 2 s.
+# at every hundredth, and spends next to no CPU (a wait that spins on the clock instead of
+# sleeping would use the whole of a core). Counted from the thread's voluntary context switches
+# and its CPU time (schedstat, in nanoseconds) over 2 s.
 clock_wait_sleeps_to_its_end() {
     ready="$work/wait.ready"
     "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" >"$work/wait.out" 2>&1 &
@@ -482,17 +484,89 @@ clock_wait_sleeps_to_its_end() {
     until_ready "$ready" "$pid" || return
     sleep 0.3
     before=$(wake_ups "$pid" "$pid")
+    cpu_before=$(cpu_ns "$pid" "$pid")
     sleep 2
     after=$(wake_ups "$pid" "$pid")
+    cpu_after=$(cpu_ns "$pid" "$pid")
     wait_for_exit "$pid" 100
     [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/wait.out"; return; }
     per_s=$(((after - before) / 2))
+    cpu_ms_per_s=$(((cpu_after - cpu_before) / 2000000))
     waits=$(sed -n 's/^waits //p' "$work/wait.out")
-    echo "game thread: $per_s wake-ups a second; $waits waits of 0.25 s in 3 s"
+    echo "game thread: $per_s wake-ups and $cpu_ms_per_s ms of CPU a second; $waits waits of 0.25 s in 3 s"
     # Four waits a second; a sleep to every hundredth would wake it 100 times.
     [ "$per_s" -le 30 ] || fail "the game thread woke $per_s times a second in clock waits of 0.25 s"
+    # A few milliseconds a second, tens in a sanitizer build on a busy machine; a spin takes 1000.
+    [ "$cpu_ms_per_s" -le 100 ] || fail "the game thread used $cpu_ms_per_s ms of CPU a second in clock waits"
     # 0.25 s waits end at the first hundredth past them: 0.26 s, 11 or 12 in 3 s.
     [ "${waits:-0}" -ge 10 ] && [ "${waits:-0}" -le 12 ] || fail "$waits waits of 0.25 s in 3 s"
+}
+
+# CPU time of thread $2 of process $1 so far, in nanoseconds.
+cpu_ns() {
+    awk '{ print $1 }' "/proc/$1/task/$2/schedstat" 2>/dev/null
+}
+
+# --- a clock wait woken early ends on time ---------------------------------------------------
+# Keys typed all through clock waits of 0.25 s (as a player types during the title) wake each
+# wait many times, in its last hundredth too; every wait still ends at the first hundredth past
+# its 0.25 s (0.25-0.26 s; a wait that slept on after a wake in its last hundredth ends 0.27 s).
+clock_waits_woken_early_end_on_time() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    ready="$work/woken.ready"
+    "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" --thread-use "$work/woken.use" \
+        >"$work/woken.out" 2>&1 &
+    pid=$!
+    until_ready "$ready" "$pid" || return
+    window=$(xdotool search --name "Pigmento Wisp" | head -n 1)
+    keys=$(awk 'BEGIN { for (i = 0; i < 1500; ++i) printf "a " }')
+    # shellcheck disable=SC2086
+    xdotool key --window "$window" --delay 2 $keys 2>/dev/null
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/woken.out"; return; }
+    lengths=$(sed -n 's/^wait_ms //p' "$work/woken.out")
+    echo "waits woken by keys ($(cat "$work/woken.use")): $lengths ms"
+    # The first wait starts inside a hundredth; the sanitizer build may be late now and then.
+    set -- $lengths
+    late=0
+    count=$#
+    shift
+    for length in "$@"; do
+        [ "$length" -ge 249 ] || fail "a clock wait of 0.25 s ended after $length ms"
+        [ "$length" -le 264 ] || late=$((late + 1))
+    done
+    [ $((late * 4)) -le "$count" ] || fail "$late of $count clock waits woken early ended late (over 264 ms): $lengths"
+    wakes=$(awk '{ print $2 }' "$work/woken.use")
+    [ "${wakes:-0}" -ge 100 ] || fail "the keys woke the game thread only ${wakes:-0} times: the test did not wake the waits"
+}
+
+# --- a script's wait costs one wake-up ---------------------------------------------------
+# Twelve more script waits of 0.3 s cost the game thread twelve more wake-ups in a key wait and
+# in the board's key poll (each sleep runs to the end of its wait, and the step comes on that
+# wake), and in clock waits of 0.25 s no more than the script's twelve and the clock waits' own:
+# two runs told apart, so that start and end cost the same in both; a few wake-ups more or less
+# come with the start.
+script_waits_wake_once() {
+    awk 'BEGIN { for (i = 0; i < 2; ++i) print "wait 0.3"; print "quit" }' >"$work/two-waits.txt"
+    awk 'BEGIN { for (i = 0; i < 14; ++i) print "wait 0.3"; print "quit" }' >"$work/fourteen-waits.txt"
+    # hold | most extra wake-ups for twelve waits (3.6 s: fourteen clock waits' ends besides, in wait)
+    while read -r hold most; do
+        for waits in two fourteen; do
+            "$smoke" --mode 12 --scale 1 --hold 10 --hold-in "$hold" --script "$work/$waits-waits.txt" \
+                --thread-use "$work/script-$hold-$waits.use" >"$work/script-$hold-$waits.out" 2>&1
+            status=$?
+            [ "$status" = 0 ] || { fail "$hold, $waits waits: exit status $status"; cat "$work/script-$hold-$waits.out"; }
+        done
+        two=$(awk '{ print $2 }' "$work/script-$hold-two.use")
+        fourteen=$(awk '{ print $2 }' "$work/script-$hold-fourteen.use")
+        echo "$hold: $two wake-ups with two script waits, $fourteen with fourteen"
+        [ $((fourteen - two)) -le "$most" ] ||
+            fail "$hold: twelve more script waits cost $((fourteen - two)) more wake-ups (at most $most)"
+    done <<'CASES'
+keys 15
+echo 15
+wait 31
+CASES
 }
 
 # --- the ending signals go to the game thread ----------------------------------------------
@@ -662,6 +736,7 @@ picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_o
     tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
     waits_end_within_200_ms_on_a_stopped_sound_server | \
     closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
+    clock_waits_woken_early_end_on_time | script_waits_wake_once | \
     helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"
     ;;
