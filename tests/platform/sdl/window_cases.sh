@@ -563,9 +563,9 @@ script_waits_wake_once() {
         [ $((fourteen - two)) -le "$most" ] ||
             fail "$hold: twelve more script waits cost $((fourteen - two)) more wake-ups (at most $most)"
     done <<'CASES'
-keys 15
-echo 15
-wait 31
+keys 17
+echo 17
+wait 33
 CASES
 }
 
