@@ -171,6 +171,51 @@ sends_only_changed_rows() {
 CASES
 }
 
+# --- what partial presents left on the screen is what a whole redraw shows; an uncovered window
+# is drawn again at once -----------------------------------------------------------------------
+# The picture changes a few times in its middle and along its right edge (a digit in the last
+# text column, a bar in the last columns), each change sent as a partial present; then, with the
+# picture unchanged, the window is unmapped and mapped again (the X server keeps nothing of an
+# uncovered window). The screen after the partial presents must equal the screen after that
+# whole redraw, pixel for pixel: a stale column at the right of a changed part shows, and so does
+# a window left black until the picture next changes.
+partial_presents_match_a_whole_redraw() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    # scale scaling
+    while read -r scale scaling; do
+        name="edges-scale$scale-$scaling"
+        ready="$work/$name.ready"
+        "$smoke" --mode 12 --scale "$scale" --scaling "$scaling" --hold 4 --hold-in edge --ready "$ready" \
+            --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
+        pid=$!
+        if ! wait_for_file "$ready.changed" 150; then
+            fail "$name: the changes never came"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        sleep 0.3
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name-partial.png"
+        window=$(xdotool search --name "Pigmento Wisp" | head -n 1)
+        xdotool windowunmap --sync "$window"
+        xdotool windowmap --sync "$window"
+        sleep 0.5
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name-redrawn.png"
+        wait_for_exit "$pid" 100
+        [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; continue; }
+        read -r _ _ _ _ _ full _ partials _ _ <"$work/$name.counts"
+        echo "$name: $partials partial presents, $full whole redraws"
+        [ "$partials" -ge 5 ] || fail "$name: only $partials partial presents for six changes"
+        differ=$(compare -metric AE "$work/$name-partial.png" "$work/$name-redrawn.png" null: 2>&1)
+        [ "$differ" = 0 ] || fail "$name: $differ pixels differ between the partial presents and the whole redraw after the window was uncovered (see $work/$name-*.png)"
+        # The screen shows the picture, not the black of a window nobody drew in.
+        colours=$(convert "$work/$name-redrawn.png" -format %c histogram:info: | wc -l)
+        [ "$colours" -ge 4 ] || fail "$name: the uncovered window shows $colours colours: not drawn again"
+    done <<'CASES'
+1 nearest
+2 sharp
+CASES
+}
+
 # --- a new palette without a new pixel: the whole picture is shown in the new colours --------
 shows_a_new_palette() {
     name=recolour-mode1
@@ -736,7 +781,7 @@ picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_o
     tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
     waits_end_within_200_ms_on_a_stopped_sound_server | \
     closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
-    clock_waits_woken_early_end_on_time | script_waits_wake_once | \
+    clock_waits_woken_early_end_on_time | script_waits_wake_once | partial_presents_match_a_whole_redraw | \
     helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"
     ;;

@@ -177,7 +177,8 @@ void draw(pwisp::RunTimeServices& services, int mode)
 }
 
 // A digit in the middle and one in the last text column, and a bar along the picture's right edge,
-// each changed a few times with a present between.
+// each changed a few times with a present between; then the hold polls for keys (which sleeps on
+// the display connection, so an expose wakes it).
 void changeAtTheEdges(pwisp::RunTimeServices& services, const std::string& readyPath)
 {
     for (int step = 0; step < 6; ++step) {
@@ -189,7 +190,8 @@ void changeAtTheEdges(pwisp::RunTimeServices& services, const std::string& ready
         const auto colour = static_cast<float>(9 + step);
         services.drawBox(pwisp::WorldPoint{985.0F, -60.0F}, pwisp::WorldPoint{1000.0F, 100.0F}, colour,
                          pwisp::BoxStyle::filled);
-        services.pollKey();
+        // A clock reading presents what changed without waiting for a key.
+        services.secondsSinceMidnight();
     }
     if (!readyPath.empty()) {
         std::ofstream(readyPath + ".changed") << "changed\n";
