@@ -516,6 +516,46 @@ closes_the_sound_device_after_a_tune() {
     [ "$played_ms" -le 1600 ] || fail "the device played $played_ms ms of a 3 s run: not closed after the tune's silence"
 }
 
+# --- a sound's tail: its fade whole, wherever the device's buffer ends ----------------------
+# A lone note on SDL's disk driver (it writes what a card would play, into a file made afresh at
+# every open). The device's buffers are 512 samples; the note's end falls at a different place in
+# its buffer for each tune, for one of them on the buffer's edge. Its tail must fade out (the last
+# samples small beside the note's peak: a fade cut at the buffer's edge ends at full level), and
+# the next sound, on a device opened after the first one was closed in silence, must start from
+# silence (a leftover of the cut tail would come first, at full level).
+sound_tails_keep_their_fade() {
+    # tune, and where its end falls in its buffer (samples past an edge)
+    while read -r tempo length past; do
+        tune="MB T$tempo L$length O3 C"
+        name="tail-T$tempo-L$length"
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
+            "$smoke" --mode 12 --scale 1 --hold 0.3 --hold-in tune --tune "$tune" >"$work/$name.out" 2>&1 ||
+            { fail "$name: exit status $?"; cat "$work/$name.out"; continue; }
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name-next.raw" \
+            "$smoke" --mode 12 --scale 1 --hold 0.8 --hold-in tune --tune "$tune" --next-tune "MB T255 L16 O3 C" \
+            >"$work/$name-next.out" 2>&1 || { fail "$name, next: exit status $?"; cat "$work/$name-next.out"; continue; }
+        ends=$(od -An -v -td2 -w2 "$work/$name.raw" | awk -v past="$past" '
+            $1 != 0 { if (first == "") first = NR; last = NR; v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v; tail[NR % 4] = v }
+            END {
+                for (i = 0; i < 4; ++i) if (tail[i] > end) end = tail[i]
+                printf "%d %d %d %d\n", peak, end, (last - 1) % 512, (end * 10 <= peak * 3) }')
+        set -- $ends
+        echo "$name: peak $1, last four samples at most $2, ending $3 samples into its buffer"
+        [ "$3" = "$past" ] || echo "$name: (the end was to fall $past samples into its buffer)"
+        [ "$4" = 1 ] || fail "$name: the tail ends at $2 beside a peak of $1: its fade was cut"
+        starts=$(od -An -v -td2 -w2 "$work/$name-next.raw" | awk '
+            $1 != 0 { v = $1 < 0 ? -$1 : $1; if (start == "") start = v; if (v > peak) peak = v }
+            END { printf "%d %d %d\n", peak, start, (peak > 0 && start * 10 <= peak) }')
+        set -- $starts
+        echo "$name: the next sound starts at $2 (peak $1)"
+        [ "$3" = 1 ] || fail "$name: the next sound starts at $2 beside a peak of $1: something played before it"
+    done <<'CASES'
+104 32 6
+255 64 94
+200 64 341
+CASES
+}
+
 # --- a clock wait sleeps straight to its end ----------------------------------------------
 # Clock waits of 0.25 s one after another, as the title and the end message make them: the game
 # thread wakes a few times a wait (its sleep to the end, the X server's reply to a present), not
@@ -782,6 +822,7 @@ picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_o
     waits_end_within_200_ms_on_a_stopped_sound_server | \
     closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
     clock_waits_woken_early_end_on_time | script_waits_wake_once | partial_presents_match_a_whole_redraw | \
+    sound_tails_keep_their_fade | \
     helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"
     ;;
