@@ -517,17 +517,19 @@ closes_the_sound_device_after_a_tune() {
 }
 
 # --- a sound's tail: its fade whole, wherever the device's buffer ends ----------------------
-# A lone note on SDL's disk driver (it writes what a card would play, into a file made afresh at
-# every open). The device's buffers are 512 samples; the note's end falls at a different place in
-# its buffer for each tune, for one of them on the buffer's edge. Its tail must fade out (the last
-# samples small beside the note's peak: a fade cut at the buffer's edge ends at full level), and
+# Short notes with no gap after them (at these tempos a sixty-fourth leaves none), so that the
+# tone fades out as the player falls idle, on SDL's disk driver (it writes what a card would play,
+# into a file made afresh at every open). The device's buffers are 512 samples; the sound's end
+# falls at a different place in its buffer for each tune, for one of them just past the buffer's
+# edge. Its tail must fade out (the last samples small beside the peak: a fade cut at the edge
+# ends at full level), and
 # the next sound, on a device opened after the first one was closed in silence, must start from
-# silence (a leftover of the cut tail would come first, at full level).
+# silence, its first sample the first step of its fade-in (a leftover of a cut tail comes first).
 sound_tails_keep_their_fade() {
-    # tune, and where its end falls in its buffer (samples past an edge)
-    while read -r tempo length past; do
-        tune="MB T$tempo L$length O3 C"
-        name="tail-T$tempo-L$length"
+    # tempo, notes, and where the sound's end falls in its buffer (samples past an edge)
+    while read -r tempo notes past; do
+        tune="MB T$tempo L64 O3 $notes"
+        name="tail-T$tempo-$notes"
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
             "$smoke" --mode 12 --scale 1 --hold 0.3 --hold-in tune --tune "$tune" >"$work/$name.out" 2>&1 ||
             { fail "$name: exit status $?"; cat "$work/$name.out"; continue; }
@@ -545,14 +547,14 @@ sound_tails_keep_their_fade() {
         [ "$4" = 1 ] || fail "$name: the tail ends at $2 beside a peak of $1: its fade was cut"
         starts=$(od -An -v -td2 -w2 "$work/$name-next.raw" | awk '
             $1 != 0 { v = $1 < 0 ? -$1 : $1; if (start == "") start = v; if (v > peak) peak = v }
-            END { printf "%d %d %d\n", peak, start, (peak > 0 && start * 10 <= peak) }')
+            END { printf "%d %d %d\n", peak, start, (peak > 0 && start * 20 <= peak) }')
         set -- $starts
         echo "$name: the next sound starts at $2 (peak $1)"
         [ "$3" = 1 ] || fail "$name: the next sound starts at $2 beside a peak of $1: something played before it"
     done <<'CASES'
-104 32 6
-255 64 94
-200 64 341
+200 CCCC 6
+200 C 341
+255 C 94
 CASES
 }
 
