@@ -142,12 +142,13 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     }
     // Finding a device (loading the sound library, connecting to a sound server) takes tens of
     // milliseconds: it runs beside the window's first picture instead of before it.
+    // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a device;
+    // what came of it is said in one line when it is known. The sieve is held from here, so that
+    // it stands before anything else is said; the helper lets it go.
     const std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->sieve.hold();
     startHelper(
         [shared = shared_, self = this] {
-            // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a
-            // device; what came of it is said in one line when it is known.
-            shared->sieve.hold();
             std::string problem;
             bool found = false;
             bool dummy = false;
@@ -252,9 +253,9 @@ void SdlAudio::enter(DeviceState from)
             setenv(kServerLatencyVariable,
                    deviceFrames_ == kMusicBufferFrames ? kMusicServerLatency_ms : kSoundServerLatency_ms, 1);
         }
+        shared_->sieve.hold();
         startHelper(
             [shared = shared_, self = this, frames = deviceFrames_] {
-                shared->sieve.hold();
                 const SDL_AudioDeviceID device = openPaused(frames, &SdlAudio::callback, self);
                 const std::string problem = device == 0 ? SDL_GetError() : "";
                 shared->sieve.release();

@@ -3,6 +3,7 @@
 
 #include "display_wait.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,9 @@ namespace {
 
 // ALSA's default error handler starts every line so ("ALSA lib confmisc.c:855:(parse_card) ...").
 constexpr std::string_view kAlsaComplaint = "ALSA lib ";
+// SDL's disk driver (the tests' stand-in for a sound card) says where it writes at every open.
+constexpr std::array<std::string_view, 2> kSdlDiskNotices{"CRITICAL: You are using the SDL disk i/o audio driver!",
+                                                          "CRITICAL:  Writing to file ["};
 
 void writeAll(int fd, std::string_view text)
 {
@@ -43,7 +47,9 @@ void closeIfOpen(int& fd)
 
 bool soundLibraryComplaint(std::string_view line)
 {
-    return line.starts_with(kAlsaComplaint);
+    return line.starts_with(kAlsaComplaint) ||
+           std::any_of(kSdlDiskNotices.begin(), kSdlDiskNotices.end(),
+                       [line](std::string_view notice) { return line.starts_with(notice); });
 }
 
 void StandardErrorSieve::hold()
