@@ -34,9 +34,10 @@ constexpr std::size_t kMusicEntries = 3;
 constexpr auto kSilenceBeforeClosing = std::chrono::milliseconds(500);
 // What a sound server (PulseAudio, or PipeWire speaking its protocol) is asked to hold of a
 // stream. SDL asks for one buffer's worth, 21 ms for music, and the server then wakes for every
-// few milliseconds of sound it plays. Music is known well ahead of its sound, so its stream
-// may hold 250 ms. A lone sound's stream holds its one buffer, as SDL would ask: whatever a
-// stream holds plays before a sound that starts on it later, and a beep must follow its key.
+// few milliseconds of sound it plays, which costs more than the game's own playing. Music is
+// known well ahead of its sound, so its stream may hold 250 ms. A lone sound's stream holds its
+// one buffer, as SDL would ask: whatever a stream holds plays before a sound that starts on it
+// later, and a beep must follow its key.
 constexpr const char* kMusicServerLatency_ms = "250";
 constexpr const char* kSoundServerLatency_ms = "11";
 constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";

@@ -96,24 +96,30 @@ KeyDown deliver(KeyStroke key)
     return KeyDown{KeyAction::deliver, key};
 }
 
+NeutralKey neutralKey(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return NeutralKey::enter;
+    case SDLK_F2:
+        return NeutralKey::f2;
+    case SDLK_F12:
+        return NeutralKey::f12;
+    default:
+        return NeutralKey::other;
+    }
+}
+
 } // namespace
 
 KeyDown translateKeyDown(const SDL_Keysym& keysym, bool repeat)
 {
     const bool alt = (keysym.mod & KMOD_ALT) != 0;
     const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
-    const bool enter = keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER;
-
-    // The window's own keys act once per press, and a held key must not flicker the window.
-    if (alt && enter) {
-        return KeyDown{repeat ? KeyAction::none : KeyAction::toggleFullscreen, {}};
-    }
-    if (keysym.sym == SDLK_F12) {
-        return KeyDown{repeat ? KeyAction::none : KeyAction::toggleMute, {}};
-    }
-    // The game does nothing with F2 in a column; it is the page's read-out key too.
-    if (keysym.sym == SDLK_F2) {
-        return KeyDown{repeat ? KeyAction::none : KeyAction::readBoard, {}};
+    const KeyModifiers modifiers{ctrl, alt, (keysym.mod & KMOD_GUI) != 0};
+    if (const auto own = frontEndKeyAction(neutralKey(keysym.sym), modifiers, repeat)) {
+        return KeyDown{*own, {}};
     }
 
     if (isKeypadDigitOrPoint(keysym.scancode)) {

@@ -1,16 +1,14 @@
-// Turns SDL keyboard events into the PC keystrokes the game reads, and picks out the window's
-// own keys (Alt+Enter for fullscreen, F12 for mute, F2 to hear the board read out) so they never
-// reach the game.
+// Turns SDL keyboard events into the PC keystrokes the game reads, after picking out the
+// window's own keys (front_end_keys.h) so they never reach the game.
 #pragma once
 
+#include "front_end_keys.h"
 #include "key_codes.h"
 
 #include <SDL_events.h>
 #include <vector>
 
 namespace pwisp {
-
-enum class KeyAction { none, deliver, toggleFullscreen, toggleMute, readBoard };
 
 struct KeyDown {
     KeyAction action = KeyAction::none;

@@ -282,7 +282,7 @@ float SdlServices::secondsSinceMidnight()
 {
     for (;;) {
         // A spin reads the clock every hundredth; pumping the display connection that often
-        // costs more than the rest of the wake-up, and a close is still seen within 40 ms.
+        // costs more than the rest of the wake-up, and a close is still seen within the interval.
         const auto now = std::chrono::steady_clock::now();
         if (now - lastClockPump_ >= kClockSpinPumpInterval) {
             lastClockPump_ = now;
@@ -342,7 +342,7 @@ void SdlServices::waitForPlayer()
     present();
     // The queue holds many notes and the device a buffer or more beyond them, so the player
     // moving on is looked at every few milliseconds, not every one: a tune longer than the
-    // queue made this wait wake the game thread up to a thousand times a second.
+    // queue would otherwise wake the game thread at every one while it waits for room.
     idle(kPlayerWait_ms);
 }
 

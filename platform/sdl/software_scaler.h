@@ -3,7 +3,6 @@
 // Plain C++ with no SDL, so the maps can be tested without a display.
 #pragma once
 
-#include "front_end_options.h"
 #include "picture_fit.h"
 
 #include <cstddef>

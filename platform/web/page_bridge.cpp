@@ -3,6 +3,7 @@
 #include "page_bridge.h"
 
 #include "picture_fit.h"
+#include "run_end.h"
 #include "web_run.h"
 #include "web_services.h"
 
@@ -53,8 +54,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (const char* problems), {
-    Module.pwispPage.refused(UTF8ToString(problems));
+EM_JS(void, jsRefused, (const char* problems, int status), {
+    Module.pwispPage.refused(UTF8ToString(problems), status);
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -123,7 +124,7 @@ void attach(WebServices* services)
 
 void refused(const std::string& problems)
 {
-    jsRefused(problems.c_str());
+    jsRefused(problems.c_str(), kStatusBadInput);
 }
 
 void ended(int status, const std::string& message)
@@ -146,7 +147,7 @@ EMSCRIPTEN_KEEPALIVE int pwisp_run(const char* query)
 }
 
 // game.checkAddress: the address's parameters checked before the page offers a start: 0 when
-// they can be taken, else 2 (page.refused has been told why).
+// they can be taken, else the bad-input status (page.refused has been told why, and handed it).
 EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 {
     return pwisp::checkAddress(query);
@@ -158,7 +159,7 @@ EMSCRIPTEN_KEEPALIVE int pwisp_check_address(const char* query)
 EMSCRIPTEN_KEEPALIVE int pwisp_key(void* services, const char* key)
 {
     const pwisp::WebKeyDown down = servicesAt(services)->keyDown(pwisp::WebKeyEvent{key});
-    return down.action == pwisp::WebKeyAction::deliver ? down.key.character + 256 * down.key.scanCode : -1;
+    return down.action == pwisp::KeyAction::deliver ? down.key.character + 256 * down.key.scanCode : -1;
 }
 
 // game.tap: a tap or click on the picture. Where the game waits for any key on a page of text
@@ -194,6 +195,13 @@ EMSCRIPTEN_KEEPALIVE void pwisp_set_muted(void* services, int muted)
 EMSCRIPTEN_KEEPALIVE double pwisp_clock(void* services)
 {
     return servicesAt(services)->peekSecondsSinceMidnight();
+}
+
+// game.quietBeforeSuspend_ms: page::kQuietBeforeSuspend_ms, the one definition of the page's
+// quiet period. Needs no running program.
+EMSCRIPTEN_KEEPALIVE int pwisp_quiet_before_suspend_ms()
+{
+    return pwisp::page::kQuietBeforeSuspend_ms;
 }
 
 } // extern "C"

@@ -41,13 +41,19 @@ void toggleFullscreen();
 // page.services: the running services' address, which the page hands back to the exports
 // below; null when the run is over.
 void attach(WebServices* services);
-// page.refused: the run does not start, for the address's parameters that cannot be taken: one
-// line each, naming the parameter and what it accepts. The run's status is 2, as for a bad
-// command line, and page.ended is not called.
+// page.refused(problems, status): the run does not start, for the address's parameters that
+// cannot be taken: one line each, naming the parameter and what it accepts. The status handed
+// with them is the run's, kStatusBadInput as for a bad command line; page.ended is not called.
 void refused(const std::string& problems);
 // page.ended: the run is over, with its exit status and the message the command line would print
 // (empty for a normal end).
 void ended(int status, const std::string& message);
+
+// How long the speaker stays quiet, with no key either, before the page suspends its audio
+// context: a running context costs the browser a share of a core playing silence, and resuming
+// one takes a while in some engines, so a player typing pegs should still find it running. The
+// page reads it through the export pwisp_quiet_before_suspend_ms.
+inline constexpr int kQuietBeforeSuspend_ms = 1500;
 
 } // namespace page
 } // namespace pwisp

@@ -61,23 +61,27 @@ std::optional<KeyStroke> namedKey(std::string_view name)
 
 WebKeyDown deliver(KeyStroke key)
 {
-    return WebKeyDown{WebKeyAction::deliver, key, true};
+    return WebKeyDown{KeyAction::deliver, key, true};
+}
+
+NeutralKey neutralKey(std::string_view name)
+{
+    if (name == "Enter") {
+        return NeutralKey::enter;
+    }
+    if (name == "F2") {
+        return NeutralKey::f2;
+    }
+    return name == "F12" ? NeutralKey::f12 : NeutralKey::other;
 }
 
 } // namespace
 
 WebKeyDown translateWebKey(const WebKeyEvent& event)
 {
-    // The page's own keys act once per press, like the window's.
-    if (event.key == "F12" && !event.ctrl && !event.alt && !event.meta) {
-        return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::toggleMute, {}, true};
-    }
-    // F2 reads the board out (as in the window); the game does nothing with it in a column.
-    if (event.key == "F2" && !event.ctrl && !event.alt && !event.meta) {
-        return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::readBoard, {}, true};
-    }
-    if (event.key == "Enter" && event.alt && !event.ctrl && !event.meta) {
-        return WebKeyDown{event.repeat ? WebKeyAction::none : WebKeyAction::toggleFullscreen, {}, true};
+    const KeyModifiers modifiers{event.ctrl, event.alt, event.meta};
+    if (const auto own = frontEndKeyAction(neutralKey(event.key), modifiers, event.repeat)) {
+        return WebKeyDown{*own, {}, true};
     }
 
     // Ctrl, Alt and Meta combinations are the browser's (new tab, address bar, ...). Ctrl with

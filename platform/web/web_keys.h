@@ -1,7 +1,9 @@
 // Keyboard translation from the browser's key events to PC keystrokes, for the web front end and
-// its touch keys. Plain C++ on the event's own fields, so it is tested without a browser.
+// its touch keys, after picking out the page's own keys (front_end_keys.h). Plain C++ on the
+// event's own fields, so it is tested without a browser.
 #pragma once
 
+#include "front_end_keys.h"
 #include "key_codes.h"
 
 #include <string_view>
@@ -19,10 +21,8 @@ struct WebKeyEvent {
     bool repeat = false;
 };
 
-enum class WebKeyAction { none, deliver, toggleMute, toggleFullscreen, readBoard };
-
 struct WebKeyDown {
-    WebKeyAction action = WebKeyAction::none;
+    KeyAction action = KeyAction::none;
     KeyStroke key;
     // The page takes the key from the browser (preventDefault): the game's keys and F1, never
     // the browser's own shortcuts.

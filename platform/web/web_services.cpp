@@ -22,8 +22,7 @@ constexpr double kPastTheHundredth_ms = 0.2;
 // a turn, checked after each drawing call and each sentence said: a quarter of a frame, so
 // that with the call that crosses it and the browser's own work after it the page's thread
 // stands still less than a frame. Only the first runs of the drawing come near, in an engine
-// that interprets a module's functions before it compiles them (the rules page took WebKit
-// 13-60 ms).
+// that interprets a module's functions before it compiles them (the rules page, in WebKit).
 constexpr double kLongestStretch_ms = 4.0;
 
 EM_BOOL onKeyDown(int /*eventType*/, const EmscriptenKeyboardEvent* event, void* userData)
@@ -67,20 +66,20 @@ WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
 {
     const WebKeyDown down = translateWebKey(event);
     switch (down.action) {
-    case WebKeyAction::deliver:
+    case KeyAction::deliver:
         keyboard().push(down.key);
         page::wake();
         break;
-    case WebKeyAction::toggleMute:
+    case KeyAction::toggleMute:
         setMuted(!muted_);
         break;
-    case WebKeyAction::toggleFullscreen:
+    case KeyAction::toggleFullscreen:
         page::toggleFullscreen();
         break;
-    case WebKeyAction::readBoard:
+    case KeyAction::readBoard:
         page::narrate(readOut_, false);
         break;
-    case WebKeyAction::none:
+    case KeyAction::none:
         break;
     }
     return down;
@@ -209,7 +208,7 @@ bool WebServices::present()
         return false;
     }
     // Putting a whole picture into the canvas is a stretch of its own for the browser (a first
-    // one took WebKit 5-11 ms), so the conversion before it may end one.
+    // one, in WebKit), so the conversion before it may end one.
     giveBackIfLong();
     page::present(rgba_.data(), width_px, height_px, first, last - first + 1);
     return true;

@@ -278,7 +278,7 @@ TEST_F(WorkDirTest, FloodedKeyboardEndsNormallyInBoundedMemory)
     ASSERT_EQ(few.status, 0) << few.err;
     ASSERT_EQ(flood.status, 0) << flood.err;
     EXPECT_EQ(flood.err, "");
-    // The parsed script costs about 200 bytes a key under the sanitizers (about 5 MB here); the
+    // The parsed script costs about 200 bytes a key under the sanitizers; the
     // allowance leaves room for that and the allocator, not for a backlog that grows as it plays.
     EXPECT_LT(flood.peakResident_kb, few.peakResident_kb + 16 * 1024)
         << "few keys: " << few.peakResident_kb << " kB, flood: " << flood.peakResident_kb << " kB";

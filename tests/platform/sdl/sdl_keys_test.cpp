@@ -71,6 +71,12 @@ TEST(TranslateKeyDown, Table)
         {"F12 held", keysym(SDL_SCANCODE_F12, SDLK_F12), true, kNothing},
         {"F2", keysym(SDL_SCANCODE_F2, SDLK_F2), false, {KeyAction::readBoard, {}}},
         {"F2 held", keysym(SDL_SCANCODE_F2, SDLK_F2), true, kNothing},
+        {"shift+F12 still mutes", keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LSHIFT), false, {KeyAction::toggleMute, {}}},
+        // With a shortcut's modifier they are no own keys but keys as any other: AltGr+Enter
+        // (Ctrl+Alt) is Enter.
+        {"ctrl+F12", keysym(SDL_SCANCODE_F12, SDLK_F12, KMOD_LCTRL), false, kNothing},
+        {"super+F2 is the PC's F2", keysym(SDL_SCANCODE_F2, SDLK_F2, KMOD_LGUI), false, extended(60)},
+        {"ctrl+alt+enter", keysym(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LCTRL | KMOD_RALT), false, plain(13)},
         // The keypad: digits as text with NumLock on, the PC's cursor keys with it off.
         {"keypad 8, numlock on", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), false, kNothing},
         {"keypad 8", keysym(SDL_SCANCODE_KP_8, SDLK_KP_8), false, extended(72)},

@@ -15,11 +15,11 @@ struct KeyCase {
 
 WebKeyDown plain(std::uint8_t character)
 {
-    return {WebKeyAction::deliver, KeyStroke::plain(character), true};
+    return {KeyAction::deliver, KeyStroke::plain(character), true};
 }
 WebKeyDown extended(std::uint8_t code)
 {
-    return {WebKeyAction::deliver, KeyStroke::extended(code), true};
+    return {KeyAction::deliver, KeyStroke::extended(code), true};
 }
 constexpr WebKeyDown kLeftAlone{};
 
@@ -76,15 +76,15 @@ TEST(TranslateWebKey, Table)
         {"AltGr types a character", WebKeyEvent{"@", true, true, false, false}, plain('@')},
         {"AltGr with a named key", WebKeyEvent{"Enter", true, true, false, false}, kLeftAlone},
         {"meta+q", WebKeyEvent{"q", false, false, true, false}, kLeftAlone},
-        {"F12 mutes", key("F12"), {WebKeyAction::toggleMute, {}, true}},
-        {"held F12 mutes once", held("F12"), {WebKeyAction::none, {}, true}},
-        {"F2 reads the board", key("F2"), {WebKeyAction::readBoard, {}, true}},
-        {"held F2 reads it once", held("F2"), {WebKeyAction::none, {}, true}},
+        {"F12 mutes", key("F12"), {KeyAction::toggleMute, {}, true}},
+        {"held F12 mutes once", held("F12"), {KeyAction::none, {}, true}},
+        {"F2 reads the board", key("F2"), {KeyAction::readBoard, {}, true}},
+        {"held F2 reads it once", held("F2"), {KeyAction::none, {}, true}},
         {"ctrl+F12 is the browser's", withCtrl("F12"), kLeftAlone},
-        {"alt+enter toggles fullscreen", withAlt("Enter"), {WebKeyAction::toggleFullscreen, {}, true}},
+        {"alt+enter toggles fullscreen", withAlt("Enter"), {KeyAction::toggleFullscreen, {}, true}},
         {"held alt+enter does not flicker",
          WebKeyEvent{"Enter", false, true, false, true},
-         {WebKeyAction::none, {}, true}},
+         {KeyAction::none, {}, true}},
     };
     for (const KeyCase& c : cases) {
         const WebKeyDown got = translateWebKey(c.event);
