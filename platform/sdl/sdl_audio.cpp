@@ -142,7 +142,17 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
         setenv(kServerLatencyVariable, kSoundServerLatency_ms, 1);
     }
     // Finding a device (loading the sound library, connecting to a sound server) takes tens of
-    // milliseconds: it runs beside the window's first picture instead of before it.
+    // milliseconds, and loading the library beside the window's own start would hold the window
+    // up: the look begins once the first picture is out (lookForDevice), or with the first sound
+    // if that comes first.
+}
+
+void SdlAudio::lookForDevice()
+{
+    if (lookStarted_) {
+        return;
+    }
+    lookStarted_ = true;
     // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a device;
     // what came of it is said in one line when it is known. The sieve is held from here, so that
     // it stands before anything else is said; the helper lets it go.
@@ -198,6 +208,8 @@ bool SdlAudio::shutDown()
     if (shutDown_) {
         return leftRunning_;
     }
+    // A window that ends before its first picture does not start looking on the way out.
+    lookStarted_ = true;
     stopPlayer();
     const std::lock_guard<std::mutex> guard(shared_->lock);
     shutDown_ = true;
@@ -405,6 +417,7 @@ bool SdlAudio::deviceSilent() const
 
 void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 {
+    lookForDevice();
     const std::lock_guard<std::mutex> guard(shared_->lock);
     const DeviceState now = state_;
     if (deviceFrames_ == kMusicBufferFrames &&

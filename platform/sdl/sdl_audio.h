@@ -76,14 +76,16 @@ const char* deviceStateName(DeviceState state);
 
 class SdlAudio {
 public:
-    // Brings up the audio subsystem on its own, on a thread of its own while the window shows its
-    // first picture; never throws for want of a device. With times set, every callback records
+    // Brings up the audio subsystem on its own, on a thread of its own once asked to look for a
+    // device; never throws for want of a device. With times set, every callback records
     // how long it took.
     SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times = nullptr);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    // Starts the look for a device on its helper, once (the first sound starts it anyway).
+    void lookForDevice();
     // Runs action while the callback cannot tick the player; has a device opened when the action
     // set an idle player going.
     void withTickHeldOff(const std::function<void()>& action);
@@ -166,6 +168,7 @@ private:
     // When the player last started from idle with no device open.
     std::optional<std::chrono::steady_clock::time_point> soundStartedAt_;
     std::vector<Helper> helpers_;
+    bool lookStarted_ = false; // the game thread's
     bool shutDown_ = false;
     bool leftRunning_ = false;
 

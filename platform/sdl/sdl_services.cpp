@@ -221,7 +221,9 @@ void SdlServices::attend(ScriptPoint point)
 void SdlServices::present()
 {
     if (!timing_) {
-        window_.presentIfChanged(machine());
+        if (window_.presentIfChanged(machine()) != Presented::nothing) {
+            audio_.lookForDevice();
+        }
         return;
     }
     const std::uint64_t fullRedraws = window_.counts().fullRedraws;
@@ -231,6 +233,7 @@ void SdlServices::present()
     if (presented != Presented::nothing) {
         timing_->presented(presented == Presented::newPicture, window_.counts().fullRedraws != fullRedraws,
                            TimingLog::now_ns() - wall0_ns, TimingLog::threadCpu_ns() - cpu0_ns);
+        audio_.lookForDevice();
     }
 }
 

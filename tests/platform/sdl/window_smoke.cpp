@@ -18,7 +18,7 @@
 // background, then waits by the clock. --stamp-keys adds each key's time ("key 97 at 0.401",
 // seconds since the front end was made), and a quit writes "quit at S". --quiet-first waits by the
 // clock that long before the hold (the sound's first start comes then); --say writes TEXT on
-// standard error as soon as the front end is made, while it is still looking for a sound device.
+// standard error once the first picture is out, while the front end looks for a sound device.
 // --hold-in wait also writes "wait_ms" and each wait's length; --hold-in tune with --next-tune
 // plays that tune after the hold and waits 0.3 s more. --hold-in edge changes the picture at its
 // right edge and in its middle a few times, a present each, writes FILE.changed (FILE the ready
@@ -346,9 +346,6 @@ int main(int argc, char** argv)
         stamp = settings.stampKeys;
         threadUsePath = settings.threadUsePath;
         const auto services = pwisp::makeSdlServices(options);
-        if (!settings.say.empty()) {
-            std::cerr << settings.say << std::endl;
-        }
         madeAt = std::chrono::steady_clock::now();
         settings.madeAt = madeAt;
         draw(*services, settings.mode);
@@ -358,6 +355,9 @@ int main(int argc, char** argv)
             services->pollKey();
         } else {
             services->secondsSinceMidnight();
+        }
+        if (!settings.say.empty()) {
+            std::cerr << settings.say << std::endl;
         }
         use = threadUse();
         signalReady(settings.readyPath);
