@@ -365,6 +365,54 @@ end_once() {
     fi
 }
 
+# --- SIGHUP ends the game as SIGTERM does: status 0, its trace whole ----------------------------
+hang_up_ends_the_game_cleanly() {
+    [ "$pwisp" != none ] || skip "no game to play"
+    printf 'wait 30\nquit\n' >"$work/hold.txt"
+    for how in TERM HUP; do
+        env --default-signal=INT "$pwisp" --script "$work/hold.txt" --trace "$work/$how.trace" >"$work/$how.out" 2>&1 &
+        pid=$!
+        # The title is drawing by then, a line of the trace for every step.
+        sleep 1.5
+        began=$(date +%s%N)
+        kill -"$how" "$pid"
+        wait_for_exit "$pid" 50
+        took_ms=$((($(date +%s%N) - began) / 1000000))
+        if [ "$status" != 0 ]; then
+            fail "SIG$how: exit status $status after $took_ms ms"
+            cat "$work/$how.out"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        lines=$(wc -l <"$work/$how.trace")
+        echo "SIG$how: ended in $took_ms ms, $lines lines of trace"
+        [ "$took_ms" -le 300 ] || fail "SIG$how: ended $took_ms ms after the signal"
+        [ "$lines" -gt 0 ] && [ "$(tail -c 1 "$work/$how.trace" | od -An -c | tr -d ' ')" = '\n' ] ||
+            fail "SIG$how: the trace ends mid-line: $(tail -c 80 "$work/$how.trace")"
+    done
+}
+
+# --- a scale too large for the screen: the largest that fits, said in one line ----------------
+fits_a_scale_too_large_for_the_screen() {
+    name=scale16
+    ready="$work/$name.ready"
+    "$smoke" --mode 12 --scale 16 --hold 1 --ready "$ready" >"$work/$name.out" 2>"$work/$name.err" &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        sleep 0.3
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        # The screen is 1280x1024: scale 2, a 1280x960 picture.
+        check_picture "$work/$name.png" "$name" 1280 960 4:3 crisp "#FFFFFF" "#FFFF55" "#AA0000"
+    else
+        fail "$name: never ready"
+        kill -9 "$pid" 2>/dev/null
+    fi
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+    expected="pwisp: --scale 16 makes a 10240x7680 window, larger than the 1280x1024 screen; using --scale 2"
+    [ "$(cat "$work/$name.err")" = "$expected" ] || fail "$name: standard error was '$(cat "$work/$name.err")', not '$expected'"
+}
+
 # --- no sound card: silent, one line on standard error, the music keeps its time ------------
 runs_silent_without_a_sound_card() {
     # Four quarter notes at tempo 120 last 2.05 s (each is 200 units of the music notation, 299
@@ -824,7 +872,7 @@ picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_o
     waits_end_within_200_ms_on_a_stopped_sound_server | \
     closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
     clock_waits_woken_early_end_on_time | script_waits_wake_once | partial_presents_match_a_whole_redraw | \
-    sound_tails_keep_their_fade | \
+    sound_tails_keep_their_fade | hang_up_ends_the_game_cleanly | fits_a_scale_too_large_for_the_screen | \
     helper_threads_leave_the_ending_signals_to_the_game_thread)
     "$case_name"
     ;;
