@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
-# whole-program scripts and the real-window run under Xvfb, first in the AddressSanitizer +
-# UndefinedBehaviorSanitizer build (GCC), then in an optimised Clang build, both with warnings as
-# errors; then the pictures and sound of the two builds compared byte for byte; last, the web page
-# played in headless Chromium against the Clang build's headless runs.
+# whole-program scripts and the real window under Xvfb, in the AddressSanitizer +
+# UndefinedBehaviorSanitizer build (GCC) and in an optimised Clang build, both with warnings as
+# errors; the pictures and sound of the two builds compared byte for byte; and the web page
+# played in three browsers against the Clang build's headless runs.
+#
+# The stages below run side by side as far as the machine's cores allow (tests/support/stages.py):
+# each writes its log to build/test-logs/STAGE.log, and the summary at the end names the stages
+# that failed and shows the end of their logs. The exit status is 0 only when every stage passed.
+#   scripts/test.sh                 every stage
+#   scripts/test.sh ci-clang        one stage (and the stages it waits for), e.g. browsers, compare
+#   scripts/test.sh --list          the stages
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-dependencies.sh --for-tests
-jobs=$(nproc)
-for preset in ci ci-clang; do
-    echo "== $preset"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$jobs"
-    ctest --preset "$preset" -j "$jobs"
-done
-echo "== the two trees against each other"
-tests/support/check-determinism.sh
-echo "== web"
-scripts/test-web.sh build/ci-clang
+[[ "${1:-}" == --list ]] || scripts/install-dependencies.sh --for-tests
+# CORES is what the stage keeps busy; STAGE_CORES is what it was given (fewer on a small machine).
+exec python3 tests/support/stages.py --logs build/test-logs "$@" <<'STAGES'
+# stage         after                    cores  command
+build-ci        -                        6      cmake --preset ci && cmake --build --preset ci -j "$STAGE_CORES"
+build-ci-clang  -                        6      cmake --preset ci-clang && cmake --build --preset ci-clang -j "$STAGE_CORES"
+page            -                        3      scripts/test-web.sh --page-only
+browsers        page,build-ci-clang      8      scripts/test-web.sh build/ci-clang --page-built --jobs "$STAGE_CORES"
+ci              build-ci                 4      ctest --preset ci -j "$STAGE_CORES"
+ci-clang        build-ci-clang           3      ctest --preset ci-clang -j "$STAGE_CORES"
+compare         build-ci,build-ci-clang  1      tests/support/check-determinism.sh
+# more stages (the Windows build under wine) go here, one line each
+STAGES

@@ -7,7 +7,7 @@
 // Figures, not a test: nothing fails. Pages from before the start offer are measured the same
 // way (their sound starts at the first click).
 //
-// Key to beep: a listening node of the measurement's own (tone_recorder.mjs) behind the
+// Key to beep: a listening node of the measurement's own (tests/support/web/tone_recorder.mjs) behind the
 // speaker's node notes the time of day at which each tone's first sample reaches it, the render
 // quantum in which it left the speaker; the key's time is when its key event reached the page.
 // Both are the page's clocks, so no driver's delivery time is in the figure; the message's way
@@ -30,7 +30,7 @@ import { endOnSignals, processTree } from '../../tests/support/web/children.mjs'
 import { launchEngine } from '../../tests/support/web/driver.mjs';
 import { startPulse } from '../../tests/support/web/pulse.mjs';
 import { serveFolder } from '../../tests/support/web/static_server.mjs';
-import { attachToneRecorder, toneReport } from './tone_recorder.mjs';
+import { attachToneRecorder, toneReport } from '../../tests/support/web/tone_recorder.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {

@@ -15,11 +15,7 @@ id=io.github.pigmentowisp.PigmentoWisp
 
 destdir=$(mktemp -d)
 trap 'rm -rf "$destdir"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 DESTDIR="$destdir" "$cmake_command" --install "$build_dir" --prefix /usr >"$destdir.log" 2>&1 ||
     { cat "$destdir.log"; rm -f "$destdir.log"; echo "FAIL: cmake --install"; exit 1; }
@@ -134,8 +130,4 @@ else
 fi
 
 [[ ${#skipped[@]} -eq 0 ]] || echo "skipped (not installed): ${skipped[*]}"
-if [[ $failures -ne 0 ]]; then
-    echo "$failures install check(s) failed"
-    exit 1
-fi
-echo "install check: ${#expected[@]} files in place"
+end_checks "install check: ${#expected[@]} files looked at"

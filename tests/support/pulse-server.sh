@@ -1,41 +1,39 @@
 #!/bin/sh
-# A private PulseAudio server with a null sink, for the scripts and tests that want a real sound
-# server (Debian's pulseaudio). Source it.
-#   launch_pulse WORK_DIR   starts the server in WORK_DIR/pulse, sets and exports PULSE_SERVER
-#                           and PULSE_RUNTIME_PATH; its process id is in $pulse_pid (and in
-#                           WORK_DIR/pulse/pulseaudio.pid) for whoever removes it
-#   use_pulse WORK_DIR      points this shell at a server launched there before
-#   stop_pulse              removes the server launch_pulse started (a script that needs it
-#                           removed on exit says so in its own trap)
-# Everything the server writes stays in WORK_DIR/pulse; it runs as root too (as CI does), where
-# it warns that it was not meant to, which is harmless for a private server.
-
-use_pulse() {
-    pulse_dir=$1/pulse
-    PULSE_RUNTIME_PATH=$pulse_dir/run
-    PULSE_SERVER=unix:$pulse_dir/run/native
-    # The client library looks for its cookie and settings under these; keep it out of $HOME.
-    PULSE_COOKIE=$pulse_dir/cookie
-    export PULSE_RUNTIME_PATH PULSE_SERVER PULSE_COOKIE
-    pulse_pid=$(cat "$pulse_dir/pulseaudio.pid" 2>/dev/null)
-}
+# A private PulseAudio server with one null sink, "pwisp", at 48000 Hz mono (the page's and the
+# window's own rate, so nothing is resampled), for the scripts and tests that want a real sound
+# server (Debian's pulseaudio); the browser tests start theirs through this too
+# (tests/support/web/pulse.mjs). Source it.
+#   launch_pulse WORK_DIR   starts the server (its log in WORK_DIR/pulse.log), sets and exports
+#                           PULSE_SERVER, PULSE_RUNTIME_PATH, PULSE_COOKIE and PULSE_SINK for
+#                           its clients; its process id is in $pulse_pid and its runtime folder
+#                           in $pulse_run, for whoever removes it
+#   stop_pulse              removes the server launch_pulse started, and its runtime folder (a
+#                           script that needs it removed on exit says so in its own trap)
+# The server reads and writes nothing of a user's sound setup; it runs as root too (as CI does),
+# where it warns that it was not meant to, which is harmless for a private server.
 
 launch_pulse() {
     command -v pulseaudio >/dev/null 2>&1 || { echo "pulseaudio is not installed" >&2; return 1; }
-    use_pulse "$1"
-    rm -rf "$pulse_dir"
-    mkdir -p "$pulse_dir/run" "$pulse_dir/home" "$pulse_dir/config"
-    # -n: no default.pa; the null sink is the only sink, the socket in the runtime folder the only
-    # way in. No idle exit, no pid file of its own, no module that looks for hardware or D-Bus.
-    HOME=$pulse_dir/home XDG_CONFIG_HOME=$pulse_dir/config XDG_RUNTIME_DIR=$pulse_dir/run \
-        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr \
-        -L "module-null-sink sink_name=null" \
-        -L "module-native-protocol-unix socket=$pulse_dir/run/native auth-anonymous=1" \
-        </dev/null >"$pulse_dir/pulseaudio.log" 2>&1 &
+    mkdir -p "$1"
+    pulse_log=$1/pulse.log
+    # A socket's path holds at most 107 bytes, which a build tree's folders soon pass: the
+    # runtime folder (socket, cookie, home) is a short one of its own.
+    pulse_run=$(mktemp -d "${TMPDIR:-/tmp}/pwisp-pulse.XXXXXX")
+    PULSE_RUNTIME_PATH=$pulse_run
+    PULSE_SERVER=unix:$pulse_run/native
+    PULSE_COOKIE=$pulse_run/cookie
+    PULSE_SINK=pwisp
+    export PULSE_RUNTIME_PATH PULSE_SERVER PULSE_COOKIE PULSE_SINK
+    # -n: no default.pa; the null sink is the only sink, the socket the only way in. No idle
+    # exit, no pid file of its own, no shared memory (a sandboxed browser may not map it).
+    HOME=$pulse_run XDG_CONFIG_HOME=$pulse_run/config XDG_RUNTIME_DIR=$pulse_run PULSE_STATE_PATH=$pulse_run \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes --log-target=stderr \
+        -L "module-null-sink sink_name=pwisp rate=48000 channels=1" \
+        -L "module-native-protocol-unix socket=$pulse_run/native auth-anonymous=1" \
+        </dev/null >"$pulse_log" 2>&1 &
     pulse_pid=$!
-    echo "$pulse_pid" >"$pulse_dir/pulseaudio.pid"
     waited=0
-    while [ $waited -lt 100 ] && ! pactl info >/dev/null 2>&1; do
+    while [ $waited -lt 150 ] && ! pactl info >/dev/null 2>&1; do
         if ! kill -0 "$pulse_pid" 2>/dev/null; then
             break
         fi
@@ -44,7 +42,7 @@ launch_pulse() {
     done
     if ! pactl info >/dev/null 2>&1; then
         echo "FAIL: the PulseAudio server did not come up" >&2
-        cat "$pulse_dir/pulseaudio.log" >&2
+        cat "$pulse_log" >&2
         stop_pulse
         return 1
     fi
@@ -55,5 +53,9 @@ stop_pulse() {
         kill "$pulse_pid" 2>/dev/null
         wait "$pulse_pid" 2>/dev/null
         pulse_pid=
+    fi
+    if [ -n "${pulse_run:-}" ]; then
+        rm -rf "$pulse_run"
+        pulse_run=
     fi
 }

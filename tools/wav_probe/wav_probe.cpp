@@ -78,6 +78,22 @@ Sound readWav(const std::filesystem::path& path)
     throw std::runtime_error(path.string() + " has no sound data");
 }
 
+Sound readRaw(const std::filesystem::path& path, int sampleRate_hz)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Sound sound;
+    sound.sampleRate_hz = sampleRate_hz;
+    sound.samples.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+        sound.samples[i] = static_cast<std::int16_t>(read16(bytes, 2 * i));
+    }
+    return sound;
+}
+
 double measureFrequency_hz(std::span<const std::int16_t> samples, int sampleRate_hz)
 {
     double first = -1.0;

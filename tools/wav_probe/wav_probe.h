@@ -18,6 +18,10 @@ struct Sound {
 // Throws std::runtime_error when the file is missing or not 16-bit mono PCM.
 Sound readWav(const std::filesystem::path& path);
 
+// Bare 16-bit little-endian mono samples at sampleRate_hz, as parec records them (--raw).
+// Throws std::runtime_error when the file is missing.
+Sound readRaw(const std::filesystem::path& path, int sampleRate_hz);
+
 struct Segment {
     bool tone = false;
     std::size_t firstSample = 0;

@@ -1,40 +1,72 @@
 #!/bin/sh
-# The window front end on a real X server, one case at a time: each ctest case runs one of the
-# functions below on the Xvfb display (and, for the sound server's case, the PulseAudio server)
-# that the fixture of window_fixture.sh started in FIXTURE_DIR.
-#   window_cases.sh FIXTURE_DIR CASE WINDOW_SMOKE [CLOSE_WINDOW [PWISP]]
+# The window front end on a real X server, one case a process: each ctest case runs one of the
+# functions below on an Xvfb display of its own (and the cases on a sound server on a PulseAudio
+# server of their own), so the cases run side by side. The list of cases is the table in
+# window_cases(); CMake reads it (--list) to make one ctest case of each.
+#   window_cases.sh WORK_DIR CASE WINDOW_SMOKE [CLOSE_WINDOW [PWISP]]
+#   window_cases.sh --list
 # CLOSE_WINDOW asks a window to close as a window manager would ("none" without Xlib); PWISP is
-# the game itself ("none" skips the cases that play it). Each case works in FIXTURE_DIR/CASE,
+# the game itself ("none" skips the cases that play it). Each case works in WORK_DIR/CASE,
 # where its screenshots and logs stay. Exit status 0 passed, 1 failed, 77 skipped.
 set -u
 
-fixture=$1
+# case, and how long it may take in the sanitizer build (seconds)
+window_cases() {
+    cat <<'CASES'
+picture_in_each_mode 120
+sends_only_changed_rows 60
+shows_a_new_palette 60
+fits_an_odd_window_size 60
+end_key_wait_within_200_ms 60
+end_clock_wait_within_200_ms 60
+end_echo_wait_within_200_ms 60
+end_music_wait_within_200_ms 60
+end_beep_wait_within_200_ms 60
+runs_silent_without_a_sound_card 60
+script_quit_ends_a_key_wait 30
+translates_keys 60
+keeps_the_clock_pace 120
+closes_the_sound_device_after_a_tune 60
+clock_wait_sleeps_to_its_end 60
+script_steps_on_time 60
+helper_threads_leave_the_ending_signals_to_the_game_thread 60
+tune_stream_on_a_sound_server 120
+music_and_beep_waits_end_within_200_ms_on_a_sound_server 60
+waits_end_within_200_ms_on_a_stopped_sound_server 120
+partial_presents_match_a_whole_redraw 60
+fits_a_scale_too_large_for_the_screen 60
+hang_up_ends_the_game_cleanly 60
+sound_tails_keep_their_fade 60
+clock_waits_woken_early_end_on_time 60
+script_waits_wake_once 60
+CASES
+}
+if [ "${1:-}" = --list ]; then
+    window_cases
+    exit 0
+fi
+
 case_name=$2
 smoke=$3
 close_window=${4:-none}
 pwisp=${5:-none}
 here=$(dirname "$0")
+. "$here/../../support/checks.sh"
+. "$here/../../support/xvfb-display.sh"
+. "$here/../../support/pulse-server.sh"
 
-work=$fixture/$case_name
+window_cases | grep -q "^$case_name " || { echo "FAIL: no window case named $case_name"; exit 1; }
+work=$1/$case_name
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-
-. "$here/../../support/xvfb-display.sh"
-display=$(cat "$fixture/display" 2>/dev/null) || display=none
-[ "$display" != none ] || skip "Xvfb is not installed"
-export DISPLAY="$display"
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed"
 for tool in xwd convert; do
     command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done
+# The servers of this case end with it.
+trap 'stop_pulse; kill "${xvfb_pid:-}" 2>/dev/null; wait "${xvfb_pid:-}" 2>/dev/null' EXIT
+launch_xvfb "$work" 1280x1024x24
+display=$DISPLAY
 # No sound card is needed: the front end falls back to silence by itself.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # In a sanitizer build, libdbus and the X and GL modules that SDL unloads at exit leave small
@@ -762,14 +794,12 @@ script_steps_on_time() {
 }
 
 # --- a real sound server: the tune's stream is there while it plays, gone in silence ---------
-# The game on the private PulseAudio server of the fixture: one run from the introduction through
-# a lost game. pactl lists the streams (sink inputs) at the moments the script marks.
+# The game on a private PulseAudio server of its own with a null sink: one run from the
+# introduction through a lost game. pactl lists the streams (sink inputs) at the moments the
+# script marks.
 use_sound_server() {
-    server=$(cat "$fixture/sound-server" 2>/dev/null) || server=none
-    [ "$server" != none ] || skip "pulseaudio is not installed"
-    . "$here/../../support/pulse-server.sh"
-    use_pulse "$fixture"
-    pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server at $server does not answer"; exit 1; }
+    command -v pulseaudio >/dev/null 2>&1 && command -v pactl >/dev/null 2>&1 || skip "pulseaudio is not installed"
+    launch_pulse "$work" || exit 1
     export SDL_AUDIODRIVER=pulseaudio
 }
 
@@ -865,29 +895,12 @@ open beep opening
 CASES
 }
 
-case $case_name in
-picture_in_each_mode | sends_only_changed_rows | shows_a_new_palette | fits_an_odd_window_size | \
-    runs_silent_without_a_sound_card | script_quit_ends_a_key_wait | translates_keys | keeps_the_clock_pace | \
-    tune_stream_on_a_sound_server | music_and_beep_waits_end_within_200_ms_on_a_sound_server | \
-    waits_end_within_200_ms_on_a_stopped_sound_server | \
-    closes_the_sound_device_after_a_tune | clock_wait_sleeps_to_its_end | script_steps_on_time | \
-    clock_waits_woken_early_end_on_time | script_waits_wake_once | partial_presents_match_a_whole_redraw | \
-    sound_tails_keep_their_fade | hang_up_ends_the_game_cleanly | fits_a_scale_too_large_for_the_screen | \
-    helper_threads_leave_the_ending_signals_to_the_game_thread)
-    "$case_name"
-    ;;
-end_*_wait_within_200_ms)
-    hold=${case_name#end_}
-    ends_within_200_ms "${hold%_wait_within_200_ms}"
-    ;;
-*)
-    echo "FAIL: no window case named $case_name"
-    exit 1
-    ;;
-esac
+# One line for each wait that must end within 200 ms on SDL's disk driver.
+end_key_wait_within_200_ms() { ends_within_200_ms key; }
+end_clock_wait_within_200_ms() { ends_within_200_ms clock; }
+end_echo_wait_within_200_ms() { ends_within_200_ms echo; }
+end_music_wait_within_200_ms() { ends_within_200_ms music; }
+end_beep_wait_within_200_ms() { ends_within_200_ms beep; }
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed; screenshots and logs in $work"
-    exit 1
-fi
-echo "passed; screenshots and logs in $work"
+"$case_name"
+end_checks "screenshots and logs in $work"

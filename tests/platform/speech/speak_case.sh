@@ -10,15 +10,7 @@ set -u
 pwisp=$1
 work=$2
 here=$(dirname "$0")
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
+. "$here/../../support/checks.sh"
 for tool in Xvfb xdotool speech-dispatcher; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
@@ -31,7 +23,7 @@ mkdir -p "$work/conf/modules" "$work/run" "$work/none/speech-dispatcher"
 work=$(cd "$work" && pwd)
 said=$work/said.txt
 . "$here/../../support/xvfb-display.sh"
-start_xvfb "$work" 800x600x24 120
+start_xvfb "$work" 800x600x24
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
@@ -126,8 +118,5 @@ status=$?
 warnings=$(grep -c "pwisp: --speak: no speech service" "$work/none.err")
 [ "$warnings" = 1 ] || fail "expected one warning, got: $(cat "$work/none.err")"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed; logs in $work"
-    exit 1
-fi
-echo "passed; what the service was given is in $said"
+[ $failures -eq 0 ] || end_checks "logs in $work"
+end_checks "what the service was given is in $said"

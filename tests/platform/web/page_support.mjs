@@ -3,16 +3,23 @@
 import { resolve } from 'node:path';
 import { launchChromium } from '../../support/web/chromium.mjs';
 
-// --name VALUE for each of names, all required; paths are made absolute.
+// What scripts/test-web.sh gives every page case, whichever it needs: the built page, a folder
+// of its own, and the window's picture at a given size.
+const kGivenToEvery = ['site', 'work', 'window-picture'];
+
+// --name VALUE for each of names, all required; paths are made absolute. The options every case
+// is given are taken (and left out of the result) when the case does not need them.
 export function pageOptions(names) {
   const found = Object.fromEntries(names.map((name) => [name, null]));
   const args = process.argv.slice(2);
   for (let i = 0; i < args.length; i += 2) {
     const name = args[i].replace(/^--/, '');
-    if (!(name in found) || i + 1 >= args.length) {
+    if (i + 1 >= args.length || !(name in found || kGivenToEvery.includes(name))) {
       throw new Error(`unknown or incomplete option ${args[i]}`);
     }
-    found[name] = resolve(args[i + 1]);
+    if (name in found) {
+      found[name] = resolve(args[i + 1]);
+    }
   }
   for (const [name, value] of Object.entries(found)) {
     if (!value) {

@@ -13,14 +13,15 @@
 // usage: node play_in_browsers.mjs --site build/web --pwisp PWISP --wav-probe WAV_PROBE --work DIR
 //                                  [--engines chromium,firefox,webkit] [--profiles vga,ega,cga]
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { endOnSignals } from '../../support/web/children.mjs';
 import { kEngines, launchEngine } from '../../support/web/driver.mjs';
 import { compareByColour, readPng, writePng } from '../../support/web/pictures.mjs';
-import { kRate_hz, startPulse, writeWav } from '../../support/web/pulse.mjs';
+import { kRate_hz, startPulse } from '../../support/web/pulse.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
-import { compareTones, describeTones } from './tones.mjs';
+import { attachToneRecorder, toneReport } from '../../support/web/tone_recorder.mjs';
+import { compareTones, describeTones, lostAfterTheSpeaker } from './tones.mjs';
 
 const kStartClock = '10:00:00.00';
 // The headless script's first wait ends after the title animation (2.75 s) and before the page
@@ -299,8 +300,10 @@ function comparePictures(run, dir) {
   return failures;
 }
 
+// The tones of a WAV, or of a recording's bare samples (at kRate_hz) given as { raw: path }.
 function probeTones(opts, wav) {
-  const probe = execFileSync(opts['wav-probe'], [wav], { encoding: 'utf8' });
+  const args = typeof wav === 'string' ? [wav] : ['--raw', String(kRate_hz), wav.raw];
+  const probe = execFileSync(opts['wav-probe'], args, { encoding: 'utf8' });
   return probe.split('\n').map((line) => line.trim().split(/\s+/)).filter((words) => words[0] === 'tone')
     .map((words) => ({ start: Number(words[1]), samples: Number(words[2]), frequency_hz: Number(words[4]) }));
 }
@@ -329,6 +332,8 @@ async function playProfile(driver, pulse, site, opts, profile) {
     run.step = 'the page\'s load';
     await driver.open(`${site.url}?clock=${kStartClock}${profile.query ? '&' + profile.query : ''}`);
     await takeStart(driver);
+    // The sound as the page made it, at its speaker's node, beside the recording of the sink.
+    await attachToneRecorder(driver, kSettle_ms);
     await driver.waitFor(() => window.pwispStatus.inputWaits >= 1, null,
       { timeout_ms: kSettle_ms, what: 'the first key wait' });
     await playFirstGame(run, recording);
@@ -352,6 +357,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     await playSecondGame(run, keys, recording);
     run.step = 'the end';
     samples = await recording.stop();
+    const speaker = await toneReport(driver);
 
     const status = await run.status();
     if (status.state !== 'ended' || status.exitStatus !== 0) {
@@ -399,10 +405,11 @@ async function playProfile(driver, pulse, site, opts, profile) {
       `the second game won with ${second.patterns[2].join('')}`);
     failures.push(...comparePictures(run, dir));
 
-    const recorded = join(work, 'recording.wav');
-    writeWav(recorded, samples);
+    // Kept as parec gave it (aplay -t raw -f S16_LE -r 48000 -c 1 plays it).
+    const recorded = join(work, 'recording.raw');
+    writeFileSync(recorded, Buffer.from(samples.buffer, samples.byteOffset, samples.byteLength));
     const expected = probeTones(opts, join(dir, 'speaker.wav'));
-    const heard = probeTones(opts, recorded);
+    const heard = probeTones(opts, { raw: recorded });
     const verdict = compareTones(expected, heard, kRate_hz, { fromFirstNote: true });
     console.log(`    sound: ${describeTones(verdict, heard, kRate_hz)}`);
     // The refused columns' beeps: the second must sound as the first, after a quiet spell.
@@ -434,8 +441,23 @@ async function playProfile(driver, pulse, site, opts, profile) {
       failures.push(`sound: the tones' peaks are ${ratios.map((r) => r.toFixed(2)).join(' ')} of the WAV's`);
     }
     const toneFailures = verdict.problems.map((text) => `sound: ${text} (recording kept as ${recorded})`);
+    // The same run at the speaker's node, before the browser's output and the sound server.
+    writeFileSync(join(work, 'speaker-node.json'), JSON.stringify(speaker, null, 1));
+    const atSpeaker = compareTones(expected, speaker.tones, speaker.rate_hz);
+    console.log(`    at the speaker's node: ${describeTones(atSpeaker, speaker.tones, speaker.rate_hz)}`);
     const dropouts = countDropouts(samples);
-    if (dropouts === 0) {
+    if (atSpeaker.problems.length > 0) {
+      failures.push(...atSpeaker.problems.map((text) => `sound at the speaker's node: ${text}`), ...toneFailures);
+    } else if (verdict.problems.length > 0 && lostAfterTheSpeaker(expected, heard, verdict, atSpeaker, kRate_hz)) {
+      for (const text of toneFailures) {
+        console.log('    reported, not failed (whole at the speaker\'s node, cut short on the way to the sink: ' +
+          `samples dropped by the browser's output or the sound server): ${text}`);
+      }
+      const own = join(opts.work, driver.engine, 'gstreamer.log');
+      if (existsSync(own)) {
+        console.log(`    GStreamer's own account (${own}):\n${readFileSync(own, 'utf8').trim().split('\n').slice(-10).join('\n')}`);
+      }
+    } else if (dropouts === 0) {
       failures.push(...toneFailures);
     } else {
       // The page's tones are made in its worklet and never end in a step: a fall straight to
@@ -546,7 +568,12 @@ async function playEngine(engine, pulse, site, opts) {
   const started = Date.now();
   let driver;
   try {
-    driver = await launchEngine(engine, { env: pulse.env() });
+    // WebKit plays through GStreamer, whose audio sinks warn when they drop or insert samples to
+    // keep to their clock: that account of its own output is kept beside the recording.
+    const own = engine === 'webkit' ? { GST_DEBUG: 'audiobasesink:2,pulse:2', GST_DEBUG_NO_COLOR: '1',
+      GST_DEBUG_FILE: join(opts.work, engine, 'gstreamer.log') } : {};
+    mkdirSync(join(opts.work, engine), { recursive: true });
+    driver = await launchEngine(engine, { env: { ...pulse.env(), ...own } });
   } catch (error) {
     return [`${engine}: did not start: ${error.message}`];
   }

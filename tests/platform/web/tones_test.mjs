@@ -2,7 +2,7 @@
 // as broken, missing, added or out of tune. Run by ctest with node's own test runner.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { compareTones } from './tones.mjs';
+import { compareTones, lostAfterTheSpeaker } from './tones.mjs';
 
 const kRate_hz = 48000;
 const tone = (frequency_hz, ms) => ({ samples: Math.round((ms * kRate_hz) / 1000), frequency_hz });
@@ -63,3 +63,35 @@ test('each WAV tone is tied to the recorded tone it begins as', () => {
   const heard = [...kWav.slice(0, 5), tone(1175, 100), tone(1175, 260.4), ...kWav.slice(6)];
   assert.deepEqual(compareTones(kWav, heard, kRate_hz).heardAt, [0, 1, 2, 3, 4, 5, 7, 8]);
 });
+
+// A tune of four notes 10 ms apart, a quiet spell of 2 s, a beep; each tone with its start.
+const kTimed = [tone(523, 180.2), tone(587, 180.2), tone(659, 180.2), tone(698, 360.4), tone(800, 250.5)];
+let kAt = 0;
+for (const [j, t] of kTimed.entries()) {
+  t.start = kAt;
+  kAt += t.samples + (j === 3 ? 2 * kRate_hz : 0.01 * kRate_hz);
+}
+const short = (j, ms) => kTimed.map((t, k) => (k === j ? tone(t.frequency_hz, ms) : { ...t }));
+
+const lossCases = [
+  { name: 'a tone cut short inside the tune, whole at the speaker: lost on the way', heard: short(1, 140),
+    lost: true },
+  { name: 'the last tone before a quiet spell cut short: the page may have gone quiet too soon',
+    heard: short(3, 320), lost: false },
+  { name: 'a tone cut short and another missing', heard: short(1, 140).filter((_, k) => k !== 4), lost: false },
+  { name: 'a tone too long', heard: short(1, 200), lost: false },
+  { name: 'a tone in two pieces, not a loss on the way',
+    heard: [kTimed[0], tone(587, 80), tone(587, 90), ...kTimed.slice(2)], lost: false },
+  { name: 'cut short where the speaker\'s record had not begun yet', heard: short(1, 140),
+    speaker: kTimed.slice(2), lost: false },
+  { name: 'cut short at the speaker too', heard: short(1, 140), speaker: short(1, 140), lost: false },
+];
+
+for (const c of lossCases) {
+  test(c.name, () => {
+    const verdict = compareTones(kTimed, c.heard, kRate_hz, { fromFirstNote: true });
+    assert.notEqual(verdict.problems.length, 0);
+    const atSpeaker = compareTones(kTimed, c.speaker ?? kTimed, kRate_hz);
+    assert.equal(lostAfterTheSpeaker(kTimed, c.heard, verdict, atSpeaker, kRate_hz), c.lost);
+  });
+}

@@ -2,10 +2,18 @@
 // when this process ends, even when it ends before closing them; and the processes below one.
 import { readdirSync, readFileSync } from 'node:fs';
 const running = new Set();
+const runningPids = new Set();
 
 process.on('exit', () => {
   for (const child of running) {
     child.kill('SIGTERM');
+  }
+  for (const pid of runningPids) {
+    try {
+      process.kill(pid, 'SIGTERM');
+    } catch {
+      // gone already
+    }
   }
 });
 
@@ -13,6 +21,13 @@ export function track(child) {
   running.add(child);
   child.on('exit', () => running.delete(child));
   return child;
+}
+
+// A server that is not this process's child (a shell helper started it): ended with this process
+// unless the function returned is called first.
+export function trackPid(pid) {
+  runningPids.add(pid);
+  return () => runningPids.delete(pid);
 }
 
 // For a test's or a measurement's main: Ctrl+C or a timeout's SIGTERM ends the process through

@@ -2,13 +2,12 @@
 // sink at 48000 Hz mono (the page's own rate, so nothing is resampled) that every browser started
 // with env() plays into, and a recording of the sink's monitor through parec.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { tmpdir } from 'node:os';
 import { track } from './children.mjs';
+import { launchShellServer } from './shell_servers.mjs';
 
 export const kRate_hz = 48000;
-const kSink = 'pwisp';
 
 async function until(test, timeout_ms, what) {
   const start = Date.now();
@@ -18,24 +17,6 @@ async function until(test, timeout_ms, what) {
     }
     await new Promise((done) => setTimeout(done, 50));
   }
-}
-
-// A 16-bit mono PCM WAV of the samples (an Int16Array), as the headless front end writes one.
-export function writeWav(path, samples, rate_hz = kRate_hz) {
-  const header = Buffer.alloc(44);
-  header.write('RIFF', 0);
-  header.writeUInt32LE(36 + samples.length * 2, 4);
-  header.write('WAVEfmt ', 8);
-  header.writeUInt32LE(16, 16);
-  header.writeUInt16LE(1, 20);
-  header.writeUInt16LE(1, 22);
-  header.writeUInt32LE(rate_hz, 24);
-  header.writeUInt32LE(rate_hz * 2, 28);
-  header.writeUInt16LE(2, 32);
-  header.writeUInt16LE(16, 34);
-  header.write('data', 36);
-  header.writeUInt32LE(samples.length * 2, 40);
-  writeFileSync(path, Buffer.concat([header, Buffer.from(samples.buffer, samples.byteOffset, samples.length * 2)]));
 }
 
 // A recording of the sink's monitor from start() on. loudAgo_ms() is the time since the last
@@ -83,46 +64,20 @@ class Recording {
   }
 }
 
-// Resolves to { env(), record(), close() } once the server takes clients. env() is what a browser
-// needs in its environment to play into the sink.
+// Resolves to { env(), record(), close() } once the server takes clients: a server of the shell
+// helper's (tests/support/pulse-server.sh), with its one null sink. env() is what a browser needs
+// in its environment to play into the sink.
 export async function startPulse() {
-  const dir = mkdtempSync(join(tmpdir(), 'pwisp-pulse-'));
-  const socket = join(dir, 'native');
-  // Its own home and runtime folder: nothing of a user's sound setup is read or written, and a
-  // root user (CI) is only warned that a per-user server is running as root.
-  const ownEnv = { ...process.env, HOME: dir, XDG_CONFIG_HOME: join(dir, 'config'), XDG_RUNTIME_DIR: dir,
-    PULSE_RUNTIME_PATH: dir, PULSE_STATE_PATH: dir, PULSE_SERVER: `unix:${socket}` };
-  let log = '';
-  const server = spawn('pulseaudio', ['-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no',
-    '--disable-shm=yes', '--log-target=stderr', '--log-level=error',
-    `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
-    `--load=module-null-sink sink_name=${kSink} rate=${kRate_hz} channels=1`], { env: ownEnv,
-    stdio: ['ignore', 'ignore', 'pipe'] });
-  server.stderr.on('data', (chunk) => { log += chunk; });
-  track(server);
-  const close = async () => {
-    if (server.exitCode === null) {
-      const ended = new Promise((done) => server.on('exit', done));
-      server.kill('SIGTERM');
-      await ended;
-    }
-    rmSync(dir, { recursive: true, force: true });
-  };
-  try {
-    await until(() => existsSync(socket) || server.exitCode !== null, 15000, 'no socket');
-    if (server.exitCode !== null) {
-      throw new Error(`pulseaudio ended (${server.exitCode}): ${log.trim()}`);
-    }
-  } catch (error) {
-    await close();
-    throw error;
-  }
-  const clientEnv = { PULSE_SERVER: `unix:${socket}`, PULSE_RUNTIME_PATH: dir, PULSE_SINK: kSink };
+  const server = await launchShellServer('pulse-server.sh', 'launch_pulse',
+    '"$pulse_pid $PULSE_SERVER $PULSE_RUNTIME_PATH $PULSE_SINK"');
+  const [, address, runtime, sink] = server.words;
+  const clientEnv = { PULSE_SERVER: address, PULSE_RUNTIME_PATH: runtime, PULSE_COOKIE: join(runtime, 'cookie'),
+    PULSE_SINK: sink };
   return {
     env: () => ({ ...clientEnv }),
     // parec's own buffering is kept small, so a tone's end is seen at once.
     async record() {
-      const child = spawn('parec', [`--device=${kSink}.monitor`, `--rate=${kRate_hz}`, '--channels=1',
+      const child = spawn('parec', [`--device=${sink}.monitor`, `--rate=${kRate_hz}`, '--channels=1',
         '--format=s16le', '--raw', '--latency-msec=20'], { env: { ...process.env, ...clientEnv },
         stdio: ['ignore', 'pipe', 'inherit'] });
       track(child);
@@ -134,6 +89,9 @@ export async function startPulse() {
       }
       return recording;
     },
-    close,
+    async close() {
+      await server.stop();
+      rmSync(runtime, { recursive: true, force: true });
+    },
   };
 }

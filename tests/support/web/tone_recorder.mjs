@@ -1,8 +1,9 @@
-// A listener the page's measurements put behind the page's speaker: an
+// A listener the page's measurements and the browser test put behind the page's speaker: an
 // audio worklet node of their own, fed by the speaker's node, that keeps an account of the tones
 // it hears (each run of sound between silences, with its frequency from the rising zero
 // crossings, its loudest sample, and the time of day at which the page heard of its first
-// sample). The page itself analyses nothing; this node exists only in a measurement.
+// sample): the sound as the page made it, before the browser's output and the sound server. The
+// page itself analyses nothing; this node exists only in a test or a measurement.
 
 const kRecorderSource = `
 'use strict';
@@ -13,7 +14,7 @@ const kMostTones = 1024;
 class ToneRecorder extends AudioWorkletProcessor {
   constructor() {
     super();
-    this.account = { heard: 0, tones: [] };
+    this.account = { heard: 0, tones: [], rate_hz: sampleRate };
     this.tone = null;
     this.previous = 0;
     this.silentRun = kShortestSilence;

@@ -2,7 +2,7 @@
 // DevTools protocol's Accessibility domain): the canvas's label, the polite and the assertive
 // live regions, a handed-in column's clues said in words, and the board read out after two
 // columns, by the button and by F2, a refused column, and the end of the program.
-//   node tests/platform/web/narration_in_chromium.mjs --site build/web
+//   node tests/platform/web/page_narration.mjs --site build/web
 import { launchChromium } from '../../support/web/chromium.mjs';
 import { serveFolder } from '../../support/web/static_server.mjs';
 
@@ -10,7 +10,7 @@ const kSettle_ms = 20000;
 const argv = process.argv.slice(2);
 const site = argv[argv.indexOf('--site') + 1];
 if (argv.indexOf('--site') < 0 || !site) {
-  console.error('usage: narration_in_chromium.mjs --site FOLDER');
+  console.error('usage: page_narration.mjs --site FOLDER');
   process.exit(2);
 }
 
