@@ -169,6 +169,10 @@ void SdlAudio::lookForDevice()
                 // SDL's dummy driver sounds nothing: a thread of its own waking for every buffer
                 // would only keep time, which the game thread does.
                 dummy = true;
+            } else if (self->state_.load() == DeviceState::probingForASound) {
+                // A sound is waiting already: its own open is the test (a failure there is
+                // reported as this one would be).
+                found = true;
             } else if (const SDL_AudioDeviceID device = openPaused(kSoundBufferFrames, &SdlAudio::callback, self);
                        device != 0) {
                 // Opened only to learn that a device can be had (and to have the driver loaded): the
