@@ -55,9 +55,9 @@ void DisplayWait::wait(std::chrono::microseconds timeout) const
         return;
     }
     // SDL's own wait on the connection sleeps through a signal (it polls again on EINTR), so a
-    // SIGINT, SIGTERM or SIGHUP would only be seen when the wait times out. Held off from here, one that
-    // arrives is let in by ppoll itself and ends it; one already caught is turned into a quit
-    // event by the pump below.
+    // SIGINT, SIGTERM or SIGHUP would only be seen when the wait times out. Held off from here,
+    // one that arrives is let in by ppoll itself and ends it; one already caught is turned into a
+    // quit by the pump below.
     const sigset_t ending = endingSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &ending, &previous);

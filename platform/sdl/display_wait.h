@@ -26,9 +26,9 @@ private:
     int connection_fd_ = -1;
 };
 
-// While it stands, SIGHUP (a closed terminal, a logged-out session) ends the window as SIGTERM does:
-// the wait it arrives in ends at once and the next pump of events ends the program cleanly. A
-// SIGHUP ignored from the start (nohup) stays ignored.
+// While it stands, SIGHUP (a closed terminal, a logged-out session) ends the window as SIGTERM
+// does: the wait it arrives in ends at once and the next pump of events ends the program cleanly.
+// A SIGHUP ignored from the start (nohup) stays ignored.
 class HangUpEndsTheWindow {
 public:
     HangUpEndsTheWindow();
@@ -43,11 +43,11 @@ private:
     bool installed_ = false;
 };
 
-// While one stands, SIGINT, SIGTERM and SIGHUP are held off on this thread, and a thread started meanwhile
-// keeps them held off for good. The window's helper threads are started inside one: the kernel
-// hands a signal to any thread that does not hold it off, and one taken by a helper (while the
-// game thread holds them off between its waits) would only set SDL's flag, leaving the game thread
-// asleep in its display wait until the wait's timeout.
+// While one stands, SIGINT, SIGTERM and SIGHUP are held off on this thread, and a thread started
+// meanwhile keeps them held off for good. The window's helper threads are started inside one: the
+// kernel hands a signal to any thread that does not hold it off, and one taken by a helper (while
+// the game thread holds them off between its waits) would only set a flag, leaving the game
+// thread asleep in its display wait until the wait's timeout.
 class EndingSignalsHeldOff {
 public:
     EndingSignalsHeldOff();

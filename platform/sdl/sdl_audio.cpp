@@ -175,9 +175,10 @@ void SdlAudio::lookForDevice()
                 found = true;
             } else if (const SDL_AudioDeviceID device = openPaused(kSoundBufferFrames, &SdlAudio::callback, self);
                        device != 0) {
-                // Opened only to learn that a device can be had (and to have the driver loaded): the
-                // first sound opens it again with the buffers that suit it. Closed here, before the
-                // game's first sound, which would otherwise wait for a close in progress.
+                // Opened only to learn that a device can be had (and to have the driver loaded):
+                // the first sound opens it again with the buffers that suit it. Closed here,
+                // before the game's first sound, which would otherwise wait for a close in
+                // progress.
                 SDL_CloseAudioDevice(device);
                 found = true;
             } else {

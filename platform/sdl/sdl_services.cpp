@@ -19,8 +19,8 @@ namespace {
 constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 
 // A key wait sleeps on the display connection: a key, a close or any other event from the
-// display wakes it at once, and so do SIGINT, SIGTERM and SIGHUP, so a key is not held back at all and
-// an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
+// display wakes it at once, and so do SIGINT, SIGTERM and SIGHUP, so a key is not held back at all
+// and an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
 // the game thread (kEmptyPollWait_ms in the game's key loop, kLongestWait_ms in waitKey: to close
 // the audio device once silent, or to keep the music's time without one), for a script's next
 // step, and once in kQuietWait_ms as a safety net.
