@@ -162,11 +162,11 @@ void Narrator::appendRows(std::string& out, const std::array<float, 4>& pegs) co
     }
 }
 
-void Narrator::say(Urgency urgency)
+void Narrator::say(Urgency urgency, std::span<const std::string> colorKey)
 {
     board_.clear();
     appendReadOut(board_);
-    services_.narrate({said_, urgency, board_});
+    services_.narrate({said_, urgency, board_, colorKey});
 }
 
 void Narrator::boardDrawn()
@@ -181,7 +181,8 @@ void Narrator::boardDrawn()
     said_ += ". Color Key:";
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
         said_ += key == 0 ? " " : ", ";
-        appendPeg(said_, kPegColors[key].code);
+        keyWords_.at(key) = pegWords(kPegColors[key].code);
+        said_ += keyWords_.at(key);
     }
     // The clue key's two samples, in the colours drawClueMarker gives the two kinds.
     said_ += ". Clue Key: ";
@@ -190,7 +191,7 @@ void Narrator::boardDrawn()
     said_ += four ? fourColorName(3.0F) : sixteenColorName(15.0F);
     said_ += ", Color. ";
     appendScore(said_, state_.score);
-    say(Urgency::polite);
+    say(Urgency::polite, keyWords_);
 }
 
 void Narrator::columnBegins()

@@ -7,6 +7,7 @@
 #include "run_time_services.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,8 @@ public:
     std::string pegWords(float colorCode) const;
 
 private:
-    // Says said_, with the read-out as it stands after it.
-    void say(Urgency urgency);
+    // Says said_, with the read-out as it stands after it (and the colour key's words, when given).
+    void say(Urgency urgency, std::span<const std::string> colorKey = {});
     void appendPeg(std::string& out, float colorCode) const;
     // "2: 4 red", "3: empty".
     void appendHole(std::string& out, float row) const;
@@ -68,6 +69,7 @@ private:
     bool askingPlayAgain_ = false;
     std::string said_;
     std::string board_;
+    std::array<std::string, 6> keyWords_;
 };
 
 // "2 in colour and place, 1 in colour only", or "no pegs right".

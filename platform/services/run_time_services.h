@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,14 @@ enum class LineEnd { none, newLine };
 enum class Urgency { polite, assertive };
 
 // One sentence of the game's account of itself, and the whole screen in words as it stands
-// after it (what a front end reads out when the player asks for the board).
+// after it (what a front end reads out when the player asks for the board). With a new board, the
+// colour key's words for each digit key in turn ("1 grey", in 320x200 "4 cyan ring"), for a front
+// end whose own keys are labelled (the page's touch keys); empty otherwise.
 struct Narration {
     std::string_view words;
     Urgency urgency = Urgency::polite;
     std::string_view readOut;
+    std::span<const std::string> colorKey{};
 };
 
 class RunTimeServices {

@@ -1,5 +1,6 @@
-// The two directions of platform/web/page_bridge.h: the EM_JS bodies that reach page.js, and the
-// exports page.js calls (its `game` object, at the top of page.js, wraps each of them).
+// The two directions of platform/web/page_bridge.h: the EM_JS bodies that reach the page's
+// `page` object, and the exports the page calls (its `game` object wraps each of them; both are in
+// platform/web/page/bridge.js).
 #include "page_bridge.h"
 
 #include "picture_fit.h"
@@ -46,6 +47,10 @@ EM_JS(void, jsNarrate, (const char* words, int assertive), {
     Module.pwispPage.narrate(UTF8ToString(words), assertive !== 0);
 });
 
+EM_JS(void, jsNameDigitKeys, (const char* words), {
+    Module.pwispPage.nameDigitKeys(UTF8ToString(words).split('\n'));
+});
+
 EM_JS(void, jsToggleFullscreen, (), {
     Module.pwispPage.toggleFullscreen();
 });
@@ -54,8 +59,8 @@ EM_JS(void, jsAttach, (void* services), {
     Module.pwispPage.services = services;
 });
 
-EM_JS(void, jsRefused, (const char* problems, int status), {
-    Module.pwispPage.refused(UTF8ToString(problems), status);
+EM_JS(void, jsRefused, (const char* problems, int status, const char* kept), {
+    Module.pwispPage.refused(UTF8ToString(problems), status, UTF8ToString(kept));
 });
 
 EM_JS(void, jsEnded, (int status, const char* message), {
@@ -112,6 +117,15 @@ void narrate(const std::string& words, bool assertive)
     jsNarrate(words.c_str(), assertive ? 1 : 0);
 }
 
+void nameDigitKeys(std::span<const std::string> words)
+{
+    std::string lines;
+    for (const std::string& word : words) {
+        lines += (lines.empty() ? "" : "\n") + word;
+    }
+    jsNameDigitKeys(lines.c_str());
+}
+
 void toggleFullscreen()
 {
     jsToggleFullscreen();
@@ -122,9 +136,9 @@ void attach(WebServices* services)
     jsAttach(services);
 }
 
-void refused(const std::string& problems)
+void refused(const std::string& problems, const std::string& kept)
 {
-    jsRefused(problems.c_str(), kStatusBadInput);
+    jsRefused(problems.c_str(), kStatusBadInput, kept.c_str());
 }
 
 void ended(int status, const std::string& message)
@@ -134,7 +148,7 @@ void ended(int status, const std::string& message)
 
 } // namespace pwisp::page
 
-// page.js -> C++: the exports, each called from one method of page.js's `game` object. The
+// page -> C++: the exports, each called from one method of bridge.js's `game` object. The
 // services' address is the one page.attach handed the page.
 extern "C" {
 

@@ -25,7 +25,7 @@ int hexValue(char c)
 // The parameter as the address wrote it (decoded), then why it is refused.
 void refuse(WebOptions& options, std::string_view name, std::string_view value, std::string_view why)
 {
-    options.problems.push_back(std::string(name) + "=" + std::string(value) + ": " + std::string(why));
+    options.problems.push_back(shownQueryText(std::string(name) + "=" + std::string(value) + ": " + std::string(why)));
 }
 
 std::optional<bool> switchValue(std::string_view value)
@@ -40,6 +40,23 @@ std::optional<bool> switchValue(std::string_view value)
 }
 
 } // namespace
+
+std::string shownQueryText(std::string_view text)
+{
+    constexpr std::string_view kHex = "0123456789abcdef";
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\') {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 std::string decodeQueryText(std::string_view text)
 {
@@ -79,6 +96,7 @@ WebOptions parseWebOptions(std::string_view query)
         const std::string value =
             equals == std::string_view::npos ? std::string{} : decodeQueryText(pair.substr(equals + 1));
         const bool repeated = !seen.insert(name).second;
+        const std::size_t problemsBefore = options.problems.size();
         if (name == "mute") {
             if (const auto on = switchValue(value)) {
                 options.mute = *on;
@@ -101,6 +119,9 @@ WebOptions parseWebOptions(std::string_view query)
             refuse(options, name, value, problem);
         } else {
             options.startClock_centiseconds = parseTimeOfDay(value);
+        }
+        if (options.problems.size() == problemsBefore) {
+            options.kept += (options.kept.empty() ? "" : "&") + std::string(pair);
         }
     }
     return options;

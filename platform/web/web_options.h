@@ -25,6 +25,9 @@ struct WebOptions {
     // ("display=xga: bad display 'xga', expected vga|ega|cga|text"), in the address's order.
     // The program starts only when there are none.
     std::vector<std::string> problems;
+    // The parameters that could be taken, as the address wrote them ("display=ega&mute=1"): the
+    // address of a start without the refused ones.
+    std::string kept;
 };
 
 // query is the address's search part, with or without its leading "?".
@@ -32,5 +35,9 @@ WebOptions parseWebOptions(std::string_view query);
 
 // %XX escapes and "+" for a blank, as forms and URLSearchParams write them.
 std::string decodeQueryText(std::string_view text);
+
+// Decoded text from the address as a message quotes it: control bytes (a NUL among them, which
+// would cut the message short on its way to the page) and the backslash are written \xNN.
+std::string shownQueryText(std::string_view text);
 
 } // namespace pwisp

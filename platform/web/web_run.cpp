@@ -23,7 +23,7 @@ bool refusedAddress(const WebOptions& options)
     for (const std::string& problem : options.problems) {
         lines += (lines.empty() ? "" : "\n") + problem;
     }
-    page::refused(lines);
+    page::refused(lines, options.kept);
     return true;
 }
 
@@ -31,7 +31,14 @@ bool refusedAddress(const WebOptions& options)
 
 int checkAddress(const char* query)
 {
-    return refusedAddress(parseWebOptions(query)) ? kStatusBadInput : kStatusNormal;
+    const WebOptions options = parseWebOptions(query);
+    if (refusedAddress(options)) {
+        return kStatusBadInput;
+    }
+    // The sound button as the run will start, read by the page's one rule (this one): a page
+    // started muted has no sound to wait for before it starts.
+    page::showMuted(options.mute);
+    return kStatusNormal;
 }
 
 int runFromAddress(const char* query)

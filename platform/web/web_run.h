@@ -9,7 +9,8 @@ namespace pwisp {
 int runFromAddress(const char* query);
 
 // The address's parameters checked as runFromAddress checks them, without a run: 0 when they
-// can be taken, else 2 and the page told through page::refused.
+// can be taken (and the page told through page::showMuted whether the run starts muted), else
+// kStatusBadInput and the page told through page::refused.
 int checkAddress(const char* query);
 
 } // namespace pwisp

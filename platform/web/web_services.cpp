@@ -64,6 +64,12 @@ WebServices::~WebServices()
 
 WebKeyDown WebServices::keyDown(const WebKeyEvent& event)
 {
+    // Tab is the game's only where any key goes on (a page of text, "Play Again (Y)?"); on the
+    // board the game does nothing with it, so there it is the browser's, and a keyboard player
+    // reaches the page's buttons with it.
+    if (event.key == "Tab" && !event.ctrl && !event.alt && !event.meta && !waitingForAnyKey_) {
+        return {};
+    }
     const WebKeyDown down = translateWebKey(event);
     switch (down.action) {
     case KeyAction::deliver:
@@ -99,6 +105,9 @@ bool WebServices::tap()
 void WebServices::narrate(const Narration& narration)
 {
     readOut_ = narration.readOut;
+    if (!narration.colorKey.empty()) {
+        page::nameDigitKeys(narration.colorKey);
+    }
     page::narrate(std::string(narration.words), narration.urgency == Urgency::assertive);
     giveBackIfLong();
 }

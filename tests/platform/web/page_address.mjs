@@ -19,8 +19,22 @@ const kRefused = [
   ['clock=10:00:00.5', "clock=10:00:00.5: bad time of day '10:00:00.5', expected HH:MM:SS.hh"],
   ['clock=-01:00:00.00', "clock=-01:00:00.00: bad time of day '-01:00:00.00', expected HH:MM:SS.hh"],
   ['%ZZ=1', "%ZZ=1: unknown parameter '%ZZ', expected display, tail, clock or mute"],
+  // A byte no message can carry is shown escaped, not cut off at.
+  ['display=ega%00', "display=ega\\x00: bad display 'ega\\x00', expected vga|ega|cga|text"],
   ['display=ega&display=cga', 'display=cga: display given twice, expected it once'],
 ];
+
+// "Start without them" keeps every parameter that could be taken: the address it goes to, and
+// whether the game starts muted there (without the start offer: it has no sound to wait for).
+const kStartsWithout = [
+  ['display=ega&display=cga', '?display=ega', false],
+  ['display=VGA&mute=1', '?mute=1', true],
+];
+
+// The address's mute decides as the program reads it (the last of several wins): the sound
+// button, and whether the page offers a start first (this Chromium holds sound back until a
+// gesture, so only an unmuted start waits for one).
+const kMuteRule = [['mute=1&mute=0', false], ['mute=0&mute=1', true], ['mute', true], ['mute=off', false]];
 
 async function refusals(browser, url) {
   const failures = [];
@@ -38,10 +52,69 @@ async function refusals(browser, url) {
       console.log(`  ?${query}: "${line}", not started`);
     }
   }
-  // Its button starts the game with the address's parameters left out.
-  await page.keyboard.press('Enter');
-  if (!await waitForGame(page, kSettle_ms) || await page.evaluate(() => location.search) !== '') {
-    failures.push(`"Start without them" did not start the game at the plain address`);
+  await page.close();
+  return failures;
+}
+
+// The loudest sample the page's speaker gives in the first seconds of the introduction's tune,
+// heard by a node of the test's own behind the speaker's, the audio resumed by a click as a
+// player's first click would.
+async function loudestInTune(page) {
+  await page.waitForFunction(() => window.pwispProbe && window.pwispProbe.audio(), { polling: 20, timeout: kSettle_ms });
+  await page.evaluate(async () => {
+    const { context, node } = window.pwispProbe.audio();
+    const source = `registerProcessor('loudest', class extends AudioWorkletProcessor {
+      constructor() { super(); this.loudest = 0; this.port.onmessage = () => this.port.postMessage(this.loudest); }
+      process(inputs) { for (const sample of inputs[0][0] || []) this.loudest = Math.max(this.loudest, Math.abs(sample));
+        return true; } });`;
+    await context.audioWorklet.addModule(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    const listener = new AudioWorkletNode(context, 'loudest', { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
+    node.connect(listener);
+    listener.connect(context.destination);
+    window.pwispLoudest = () => new Promise((done) => {
+      listener.port.onmessage = (event) => done(event.data);
+      listener.port.postMessage(0);
+    });
+  });
+  const box = await (await page.$('#stage')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  await new Promise((done) => setTimeout(done, 3000));
+  return page.evaluate(() => window.pwispLoudest());
+}
+
+async function startsWithout(browser, url) {
+  const failures = [];
+  const page = await browser.newPage();
+  for (const [query, search, muted] of kStartsWithout) {
+    await page.goto(`${url}?${query}`);
+    await page.waitForFunction(visibleNotice, { polling: 20, timeout: kSettle_ms });
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((wanted) => location.search === wanted && window.pwispStatus &&
+      window.pwispStatus.state !== 'loading', { polling: 20, timeout: kSettle_ms }, search).catch(() => {});
+    const seen = await page.evaluate(() => ({ search: location.search, state: window.pwispStatus.state,
+      pressed: document.getElementById('mute').getAttribute('aria-pressed') }));
+    if (seen.search !== search || seen.pressed !== String(muted) || (muted && seen.state !== 'running') ||
+        !await waitForGame(page, kSettle_ms)) {
+      failures.push(`?${query}: "Start without them" went to ${JSON.stringify(seen)}, expected ${search} ` +
+        (muted ? 'started muted' : 'with sound'));
+    } else {
+      console.log(`  ?${query}: "Start without them" plays at ${search}${muted ? ', muted' : ''}`);
+    }
+  }
+  for (const [query, muted] of kMuteRule) {
+    await page.goto(`${url}?${query}`);
+    await page.waitForFunction(() => window.pwispStatus && ['offered', 'running'].includes(window.pwispStatus.state),
+      { polling: 20, timeout: kSettle_ms });
+    const seen = await page.evaluate(() => ({ state: window.pwispStatus.state,
+      pressed: document.getElementById('mute').getAttribute('aria-pressed') }));
+    seen.loudest = await loudestInTune(page);
+    if (seen.pressed !== String(muted) || seen.state !== (muted ? 'running' : 'offered') ||
+        (muted ? seen.loudest !== 0 : seen.loudest < 0.1)) {
+      failures.push(`?${query}: ${JSON.stringify(seen)}, expected ${muted ? 'muted, no offer' : 'sound, an offer'}`);
+    } else {
+      console.log(`  ?${query}: ${muted ? 'muted, started at once, silent once the audio runs' :
+        `with sound, a start offered, the tune heard (loudest ${seen.loudest.toFixed(2)})`}`);
+    }
   }
   await page.close();
   return failures;
@@ -104,10 +177,10 @@ async function labels(browser, url) {
   seen.push(await mute());
   await page.keyboard.press('F12');
   seen.push(await mute());
-  if (seen.join() !== 'Mute:false,Mute:true,Mute:false') {
-    failures.push(`the sound button went ${seen.join(', ')}; expected a fixed "Mute" that toggles aria-pressed`);
+  if (seen.join() !== 'Mute F12:false,Mute F12:true,Mute F12:false') {
+    failures.push(`the sound button went ${seen.join(', ')}; expected a fixed "Mute F12" that toggles aria-pressed`);
   } else {
-    console.log(`  labels: the hint "${hint}"; the button "Mute" toggles aria-pressed (${seen.join(', ')})`);
+    console.log(`  labels: the hint "${hint}"; the button "Mute F12" toggles aria-pressed (${seen.join(', ')})`);
   }
   await page.close();
   return failures;
@@ -118,6 +191,7 @@ runPageTest('page address, end and labels', 'page address', async (browser) => {
   const served = await serveFolder(opts.site);
   const failures = [];
   failures.push(...await refusals(browser, served.url));
+  failures.push(...await startsWithout(browser, served.url));
   failures.push(...await newStarts(browser, served.url));
   failures.push(...await labels(browser, served.url));
   return failures;

@@ -17,10 +17,12 @@ const kBrokenModule = 'this is not a program (';
 const kCases = [
   { name: 'pwisp.js missing', files: { 'pwisp.js': undefined }, says: 'pwisp.js' },
   { name: 'pwisp.js broken', files: { 'pwisp.js': kBrokenModule }, says: 'pwisp.js' },
-  { name: 'pwisp.wasm missing', files: { 'pwisp.wasm': undefined }, says: 'pwisp.wasm' },
-  { name: 'pwisp.wasm broken', files: { 'pwisp.wasm': 'not a module' }, says: 'pwisp.wasm' },
+  // The player is told what is missing in words; the toolchain's own message is for the console.
+  { name: 'pwisp.wasm missing', files: { 'pwisp.wasm': undefined }, says: 'pwisp.wasm', hides: /Aborted|ASSERTIONS/ },
+  { name: 'pwisp.wasm broken', files: { 'pwisp.wasm': 'not a module' }, says: 'pwisp.wasm', hides: /Aborted|magic/ },
   { name: 'page.js missing', files: { 'page.js': undefined }, says: 'page.js' },
   { name: 'page.js broken', files: { 'page.js': kBrokenModule }, says: 'page.js' },
+  { name: 'a module of page.js missing', files: { 'notices.js': undefined }, says: 'page.js' },
 ];
 
 // A copy of the site the cases can break; restore() makes it whole again.
@@ -61,7 +63,8 @@ async function failsToStart(browser, opts, testCase) {
     await page.goto(served.url);
     const notice = await page.waitForFunction(visibleNotice, { polling: 20, timeout: kSettle_ms })
       .then((handle) => handle.jsonValue()).catch(() => null);
-    if (!notice || !notice.text.includes(testCase.says) || !notice.text.includes('could not start')) {
+    if (!notice || !notice.text.includes(testCase.says) || !notice.text.includes('could not start') ||
+        (testCase.hides && testCase.hides.test(notice.text))) {
       failures.push(`${testCase.name}: the page shows ${JSON.stringify(notice)}`);
       return failures;
     }
@@ -133,6 +136,33 @@ async function startsWithout(browser, opts, name, files) {
   return failures;
 }
 
+// Without the tests' view of the page (probe.js) the game still starts and plays: its account
+// says the rules page, and no notice is up.
+async function startsWithoutProbe(browser, opts) {
+  const copy = brokenCopy(opts.site, opts.work, { 'probe.js': undefined });
+  const served = await serveFolder(copy.folder);
+  const page = await newPage(browser);
+  const failures = [];
+  try {
+    await page.goto(served.url);
+    await page.waitForFunction(() => document.documentElement.dataset.page === 'running', { polling: 20, timeout: kSettle_ms });
+    const box = await (await page.$('#stage')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const said = await page.waitForFunction(() => document.querySelector('#account p'), { polling: 20, timeout: kSettle_ms })
+      .then(() => true, () => false);
+    const notice = await page.evaluate(visibleNotice);
+    if (!said || notice || await page.evaluate(() => 'pwispStatus' in window)) {
+      failures.push(`probe.js missing: account ${said}, notice ${JSON.stringify(notice)}`);
+    } else {
+      console.log('  probe.js missing: the game starts and its account is said');
+    }
+  } finally {
+    await page.close();
+    served.server.close();
+  }
+  return failures;
+}
+
 // A failure while the program runs (here the canvas refuses a picture), and the same failure
 // with the page's notice gone, so that showing it fails too: either way a message and a reload
 // that brings the game back.
@@ -192,6 +222,7 @@ runPageTest('page failures', 'page failures', async (browser) => {
     'service-worker.js': undefined, 'manifest.webmanifest': undefined, 'icon.png': undefined,
     'icon-192.png': undefined, 'icon-512.png': undefined,
   }));
+  failures.push(...await startsWithoutProbe(browser, opts));
   failures.push(...await failsWhileRunning(browser, opts, 'a failure while running', false));
   failures.push(...await failsWhileRunning(browser, opts, 'a failure while showing a failure', true));
   return failures;

@@ -79,7 +79,15 @@ async function layout(browser, url, width, height) {
       const box = document.getElementById(id).getBoundingClientRect();
       return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, height: box.height };
     };
-    return { picture: rect('screen'), keys: rect('touch-keys'), fit: window.pwispStatus.fit, ratio: devicePixelRatio };
+    // The keys: every touch key's box together (in landscape they lend themselves to one grid
+    // with the bar, and their group has no box of its own).
+    const keys = [...document.querySelectorAll('#touch-keys button')].map((key) => key.getBoundingClientRect());
+    const all = {
+      left: Math.min(...keys.map((box) => box.left)), top: Math.min(...keys.map((box) => box.top)),
+      right: Math.max(...keys.map((box) => box.right)), bottom: Math.max(...keys.map((box) => box.bottom)),
+    };
+    return { picture: rect('screen'), keys: { ...all, height: all.bottom - all.top }, fit: window.pwispStatus.fit,
+      ratio: devicePixelRatio };
   });
   await page.close();
   return seen;

@@ -39,8 +39,6 @@ const kTuneOver_ms = 700;
 // until the next key (a page asleep when it should sound) is a second off; a loaded machine
 // delays the first beep after a quiet spell (the audio resumed) by up to 0.16 s as measured.
 const kBeepSpread_s = 0.3;
-// How long the page keeps its audio context running after the last sound or key (page.js).
-const kQuietPeriod_ms = 1500;
 const kInQuiet_ms = 800;
 const kSettle_ms = 20000;
 // A fresh profile's first page is slow on a loaded machine.
@@ -186,9 +184,10 @@ async function playFirstGame(run, recording) {
   await run.press('q');
   await run.snap('replay');
   // Well past the time the headless run reaches the question, so its wait is never negative;
-  // and past the page's quiet period (1.5 s after the last sound or key), so the page has
-  // suspended its audio context.
-  await pause(kQuietPeriod_ms + 1000);
+  // and a second past the page's quiet period (after the last sound or key; the page says how
+  // long), so the page has suspended its audio context.
+  run.quiet_ms = await driver.evaluate(() => window.pwispProbe.quietBeforeSuspend_ms());
+  await pause(run.quiet_ms + 1000);
   run.audioAfterQuiet = await driver.evaluate(() => window.pwispProbe.audioState());
   await run.press('y');
   await run.snap('second-board');
@@ -393,7 +392,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
         `${run.audioBetweenBeeps} ${kInQuiet_ms} ms after it`);
     }
     if (run.audioAfterQuiet !== 'suspended') {
-      failures.push(`the AudioContext is ${run.audioAfterQuiet} after ${kQuietPeriod_ms / 1000 + 1} s of quiet`);
+      failures.push(`the AudioContext is ${run.audioAfterQuiet} after ${run.quiet_ms / 1000 + 1} s of quiet`);
     }
 
     const final = runHeadless(opts, dir, profile, start, noticeWait_s, replayWait_s, keys);

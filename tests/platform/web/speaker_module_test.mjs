@@ -122,3 +122,22 @@ test('muted the player ticks on silently; a stop ends the sound at once', () => 
   assert.ok(Math.abs(heard[1].start - 24000) <= 48, `unmuted at ${heard[1].start}`);
   assert.ok(Math.abs(heard[1].start + heard[1].samples - 36000) <= 48, `stopped at ${heard[1].start + heard[1].samples}`);
 });
+
+test('the samples are the window\'s 16-bit samples over 32768: whole steps, the square at its level', () => {
+  const { post, play } = speaker();
+  post(kAppend, 0, 146, 800);
+  post(kStart, 0, 0, 0);
+  const samples = play();
+  // The window plays the tone generator's 16-bit samples as they are; the page's floats must be
+  // those over 32768, so that both are equally loud and every float is a whole 16-bit step.
+  const steps = samples.map((value) => value * 32768);
+  const notWhole = steps.filter((step) => !Number.isInteger(step) || step < -32768 || step > 32767);
+  assert.equal(notWhole.length, 0, `${notWhole.length} samples are no 16-bit step (${notWhole.slice(0, 3)})`);
+  // Most of the square sits at the tone generator's level (7168), between its band-limited edges.
+  const counts = new Map();
+  for (const step of steps.filter((value) => value !== 0)) {
+    counts.set(Math.abs(step), (counts.get(Math.abs(step)) || 0) + 1);
+  }
+  const [commonest] = [...counts.entries()].sort((a, b) => b[1] - a[1])[0];
+  assert.equal(commonest, 7168);
+});

@@ -71,6 +71,9 @@ TEST(WebOptions, RefusedParametersAreNamedAndTakeNoEffect)
         {"clock=-01:00:00.00", {"clock=-01:00:00.00: bad time of day '-01:00:00.00', expected HH:MM:SS.hh"}},
         {"%ZZ=1", {"%ZZ=1: unknown parameter '%ZZ', expected display, tail, clock or mute"}},
         {"mute=yes", {"mute=yes: bad mute 'yes', expected 1|on|0|off"}},
+        // Bytes a message cannot carry, shown escaped (a NUL would end it at "display=ega").
+        {"display=ega%00", {"display=ega\\x00: bad display 'ega\\x00', expected vga|ega|cga|text"}},
+        {"%1b%5C=1", {"\\x1b\\x5c=1: unknown parameter '\\x1b\\x5c', expected display, tail, clock or mute"}},
         {"display=ega&display=cga", {"display=cga: display given twice, expected it once"}},
         {"clock=10:00:00&clock=10:00:00", {"clock=10:00:00: clock given twice, expected it once"}},
         {"tail=ega&tail=cga", {"tail=cga: tail given twice, expected it once"}},
@@ -91,6 +94,25 @@ TEST(WebOptions, RefusedParametersAreNamedAndTakeNoEffect)
     EXPECT_TRUE(sameProfiles(twice.accepted, {false, true, true}));
     EXPECT_FALSE(twice.startClock_centiseconds);
     EXPECT_EQ(twice.commandTail, "x");
+}
+
+// A start without the refused parameters keeps every other one, as the address wrote it.
+TEST(WebOptions, KeptParametersLeaveOutOnlyTheRefused)
+{
+    struct Case {
+        const char* query;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"?display=VGA&mute=1", "mute=1"},
+        {"display=ega&clock=25:00:00&tail=cga%20x", "display=ega&tail=cga%20x"},
+        {"display=ega&display=cga&mute", "display=ega&mute"},
+        {"speed=2&&mute=yes", ""},
+        {"display=cga&mute=1&mute=0", "display=cga&mute=1&mute=0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseWebOptions(c.query).kept, c.kept) << c.query;
+    }
 }
 
 // The switch repeats as the command line's --mute does; its values turn it on or off.

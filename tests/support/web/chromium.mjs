@@ -6,7 +6,7 @@ import { delimiter, join } from 'node:path';
 import { tmpdir } from 'node:os';
 import { PuppeteerDriver } from './puppeteer_driver.mjs';
 
-function findChromium() {
+export function findChromium() {
   if (process.env.CHROMIUM) {
     return process.env.CHROMIUM;
   }
@@ -20,16 +20,18 @@ function findChromium() {
   throw new Error('no chromium on the PATH (set CHROMIUM to its path)');
 }
 
+// Without the network flags Chromium keeps trying hosts a closed network refuses. Chromium will
+// not start as root with its sandbox; nobody else needs it off.
+export function chromiumArgs() {
+  return ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
+}
+
 export async function launchChromium({ env = {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pwisp-chromium-'));
-  // Without the network flags Chromium keeps trying hosts a closed network refuses. Sound goes
-  // to the PulseAudio server in the environment, if any (headless Chromium plays sound too).
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // Chromium will not start as root with its sandbox; nobody else needs it off.
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
+  // Sound goes to the PulseAudio server in the environment, if any (headless Chromium plays
+  // sound too).
+  const args = [...chromiumArgs(), `--user-data-dir=${profile}`];
   // headless: false, so that puppeteer adds no headless flags of its own to the ones above.
   // A fresh profile's first start is slow on a loaded machine.
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: false, args,
