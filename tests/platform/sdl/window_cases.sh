@@ -38,7 +38,7 @@ fits_a_scale_too_large_for_the_screen 60
 hang_up_ends_the_game_cleanly 60
 sound_tails_keep_their_fade 60
 clock_waits_woken_early_end_on_time 60
-script_waits_wake_once 60
+script_waits_wake_once 120
 CASES
 }
 if [ "${1:-}" = --list ]; then
@@ -708,31 +708,31 @@ clock_waits_woken_early_end_on_time() {
 }
 
 # --- a script's wait costs one wake-up ---------------------------------------------------
-# Twelve more script waits of 0.3 s cost the game thread twelve more wake-ups in a key wait and
-# in the board's key poll (each sleep runs to the end of its wait, and the step comes on that
-# wake), and in clock waits of 0.25 s no more than the script's twelve and the clock waits' own:
-# two runs told apart, so that start and end cost the same in both; a few wake-ups more or less
-# come with the start.
+# Twenty-four more script waits of 0.3 s cost the game thread twenty-four more wake-ups in a key
+# wait and in the board's key poll (each sleep runs to the end of its wait, and the step comes on
+# that wake), and in clock waits of 0.25 s no more than the script's and the clock waits' own: two
+# runs told apart, so that start and end cost the same in both; a loaded machine moves the start's
+# share by a few either way, a wake-up too many at every wait's end by twenty-four.
 script_waits_wake_once() {
     awk 'BEGIN { for (i = 0; i < 2; ++i) print "wait 0.3"; print "quit" }' >"$work/two-waits.txt"
-    awk 'BEGIN { for (i = 0; i < 14; ++i) print "wait 0.3"; print "quit" }' >"$work/fourteen-waits.txt"
-    # hold | most extra wake-ups for twelve waits (3.6 s: fourteen clock waits' ends besides, in wait)
+    awk 'BEGIN { for (i = 0; i < 26; ++i) print "wait 0.3"; print "quit" }' >"$work/many-waits.txt"
+    # hold | most extra wake-ups for 24 waits (7.2 s: some 28 clock waits' ends besides, in wait)
     while read -r hold most; do
-        for waits in two fourteen; do
+        for waits in two many; do
             "$smoke" --mode 12 --scale 1 --hold 10 --hold-in "$hold" --script "$work/$waits-waits.txt" \
                 --thread-use "$work/script-$hold-$waits.use" >"$work/script-$hold-$waits.out" 2>&1
             status=$?
             [ "$status" = 0 ] || { fail "$hold, $waits waits: exit status $status"; cat "$work/script-$hold-$waits.out"; }
         done
         two=$(awk '{ print $2 }' "$work/script-$hold-two.use")
-        fourteen=$(awk '{ print $2 }' "$work/script-$hold-fourteen.use")
-        echo "$hold: $two wake-ups with two script waits, $fourteen with fourteen"
-        [ $((fourteen - two)) -le "$most" ] ||
-            fail "$hold: twelve more script waits cost $((fourteen - two)) more wake-ups (at most $most)"
+        many=$(awk '{ print $2 }' "$work/script-$hold-many.use")
+        echo "$hold: $two wake-ups with two script waits, $many with 26"
+        [ $((many - two)) -le "$most" ] ||
+            fail "$hold: 24 more script waits cost $((many - two)) more wake-ups (at most $most)"
     done <<'CASES'
-keys 17
-echo 17
-wait 33
+keys 32
+echo 32
+wait 62
 CASES
 }
 
