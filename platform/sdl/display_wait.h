@@ -39,7 +39,9 @@ public:
     static bool hungUp();
 
 private:
+#ifndef _WIN32
     struct sigaction previous_ {};
+#endif
     bool installed_ = false;
 };
 

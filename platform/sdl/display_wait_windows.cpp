@@ -18,6 +18,16 @@ void DisplayWait::wait(std::chrono::microseconds timeout) const
     SDL_WaitEventTimeout(nullptr, static_cast<int>((timeout.count() + 999) / 1000));
 }
 
+// Windows has no hang-up signal: a closed console ends the program through its console handler.
+HangUpEndsTheWindow::HangUpEndsTheWindow() = default;
+
+HangUpEndsTheWindow::~HangUpEndsTheWindow() = default;
+
+bool HangUpEndsTheWindow::hungUp()
+{
+    return false;
+}
+
 EndingSignalsHeldOff::EndingSignalsHeldOff() = default;
 
 EndingSignalsHeldOff::~EndingSignalsHeldOff() = default;

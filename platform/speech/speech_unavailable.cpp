@@ -2,27 +2,21 @@
 // says so once and the game plays on without a voice.
 #include "speech_service.h"
 
-#include <utility>
-
 namespace pwisp {
 
-SpeechService::SpeechService(std::function<void(const std::string&)> warn) : warn_(std::move(warn))
+struct SpeechService::Shared {};
+
+SpeechService::SpeechService(std::function<void(const std::string&)> warn)
 {
-    warn_("speech is not available on this system");
+    warn("speech is not available on this system");
 }
 
 SpeechService::~SpeechService() = default;
 
-void SpeechService::say(std::string_view, Urgency)
-{
-}
+void SpeechService::say(std::string_view, Urgency) {}
 
-void SpeechService::sayInstead(std::string_view)
-{
-}
+void SpeechService::hush() {}
 
-void SpeechService::run()
-{
-}
+void SpeechService::sayInstead(std::string_view) {}
 
 } // namespace pwisp
