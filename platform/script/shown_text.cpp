@@ -55,6 +55,13 @@ std::size_t sequenceLength(std::string_view text, std::size_t at)
     return length;
 }
 
+// On Windows a backslash is every path's separator: doubled, each file named would be misread.
+#ifdef _WIN32
+constexpr bool kBackslashIsTheSeparator = true;
+#else
+constexpr bool kBackslashIsTheSeparator = false;
+#endif
+
 } // namespace
 
 std::string shownText(std::string_view text)
@@ -64,7 +71,7 @@ std::string shownText(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte == '\\') {
+        if (byte == '\\' && !kBackslashIsTheSeparator) {
             out += "\\\\";
             ++at;
         } else if (byte >= 0x20 && byte < 0x7F) {

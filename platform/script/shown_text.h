@@ -9,7 +9,8 @@
 namespace pwisp {
 
 // Printable ASCII and well-formed UTF-8 stay as they are; control characters (C0, DEL, C1),
-// bytes outside a well-formed sequence, and the backslash that starts an escape are escaped.
+// bytes outside a well-formed sequence, and the backslash that starts an escape are escaped
+// (but on Windows, where it separates a path's folders).
 std::string shownText(std::string_view text);
 
 } // namespace pwisp

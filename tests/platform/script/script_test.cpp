@@ -151,6 +151,14 @@ TEST_P(QuotedMistakeTest, ShowsTheWordEscaped)
     }
 }
 
+// A backslash is doubled, as an escape's own start would be; on Windows it separates a path's
+// folders and stays as it is.
+#ifndef _WIN32
+constexpr const char* kBackslashShown = "play.txt:1: unknown key 'back\\\\slash'";
+#else
+constexpr const char* kBackslashShown = "play.txt:1: unknown key 'back\\slash'";
+#endif
+
 using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     EachByte, QuotedMistakeTest,
@@ -161,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuotedMistake{"snap \xC2\x9B.txt",
                                     "play.txt:1: snap file name must end in .png: '\\xC2\\x9B.txt'"},
                       QuotedMistake{"key \xC3\xA9t\xC3\xA9", "play.txt:1: unknown key '\xC3\xA9t\xC3\xA9'"},
-                      QuotedMistake{"key back\\slash", "play.txt:1: unknown key 'back\\\\slash'"},
+                      QuotedMistake{"key back\\slash", kBackslashShown},
                       QuotedMistake{"wait 86400.01", "play.txt:1: wait longer than a day (86400 seconds): '86400.01'"},
                       QuotedMistake{"wait 99999999999999999999999",
                                     "play.txt:1: wait longer than a day (86400 seconds): '99999999999999999999999'"}),
