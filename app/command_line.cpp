@@ -4,11 +4,15 @@
 #include "command_line.h"
 
 #include "named_choices.h"
+#include "shown_text.h"
 #include "version.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pwisp {
@@ -27,7 +31,7 @@ struct RawOptions {
     std::string trace;
     std::string wav;
     std::string narration;
-    int scale = 0;
+    std::string scale;
     std::string aspect = "on";
     std::string scaling = "sharp";
 };
@@ -44,6 +48,40 @@ constexpr const char* kGameKeys =
     "\n"
     "WORDS after the options are the command tail: \"ega\" forces 640x350, \"cga\" 320x200.";
 
+constexpr int kLargestScale = 16;
+
+// Whole decimal numbers only, read as a person reads them: "010" is ten, and a sign, a blank, a
+// point or a "0x" is refused rather than read some other way than it looks.
+std::optional<int> parseScale(std::string_view text)
+{
+    if (text.empty() || text.size() > 6) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kLargestScale) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string scaleProblem(const std::string& text)
+{
+    if (parseScale(text)) {
+        return {};
+    }
+    return "'" + text + "' is not a whole number from 1 to " + std::to_string(kLargestScale);
+}
+
+// The options that take a value: each may be given once.
+constexpr std::array<const char*, 9> kValueOptions{"--script",    "--display", "--clock",  "--trace",  "--wav",
+                                                   "--narration", "--scale",   "--aspect", "--scaling"};
+
 // CLI11 knows nothing of the command tail, so the usage line is written out here.
 class PwispFormatter : public CLI::Formatter {
 public:
@@ -57,6 +95,9 @@ void describeOptions(CLI::App& app, RawOptions& raw)
 {
     app.formatter(std::make_shared<PwispFormatter>());
     app.prefix_command();
+    // The last of several is kept, so the count can be checked afterwards and a repeat refused in
+    // words of our own.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.set_help_flag("--help", "Print this help and exit");
     app.add_flag("--version", raw.version, "Print the version and exit");
     app.add_flag("--headless", raw.headless, "No window and no sound device: a virtual clock and keys from --script");
@@ -82,7 +123,7 @@ void describeOptions(CLI::App& app, RawOptions& raw)
     app.add_flag("--fullscreen", raw.fullscreen, "Start the window fullscreen");
     app.add_option("--scale", raw.scale, "Window size as N times 640x480 (1 to 16)")
         ->type_name("N")
-        ->check(CLI::Range(1, 16).description(""));
+        ->check(CLI::Validator([](const std::string& text) { return scaleProblem(text); }, ""));
     app.add_option("--aspect", raw.aspect,
                    "on: every picture shown at 4:3 like a CRT (default); off: square pixels, the picture's own shape")
         ->type_name("on|off")
@@ -97,13 +138,14 @@ void describeOptions(CLI::App& app, RawOptions& raw)
 
 [[noreturn]] void reject(std::string what)
 {
-    // CLI11 sometimes spreads a message over lines; a bad command line gets exactly one.
+    // CLI11 sometimes spreads a message over lines; a bad command line gets exactly one, with
+    // any other control character of a value shown escaped.
     for (char& c : what) {
         if (c == '\n' || c == '\r') {
             c = ' ';
         }
     }
-    throw CommandLineError("pwisp: " + what + " (see pwisp --help)");
+    throw CommandLineError("pwisp: " + shownText(what) + " (see pwisp --help)");
 }
 
 Scaling scalingFor(const std::string& name)
@@ -156,6 +198,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         return result;
     }
 
+    for (const char* option : kValueOptions) {
+        if (app.count(option) > 1) {
+            reject(std::string(option) + " is given more than once");
+        }
+    }
+
     const std::vector<std::string> rest = app.remaining();
     std::size_t firstWord = 0;
     if (!rest.empty() && rest.front() == "--") {
@@ -195,7 +243,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.mute = raw.mute;
     options.fullscreen = raw.fullscreen;
     options.speak = raw.speak;
-    options.scale = raw.scale;
+    options.scale = app.count("--scale") > 0 ? *parseScale(raw.scale) : 0;
     options.fourByThree = raw.aspect == "on";
     options.scaling = scalingFor(raw.scaling);
     options.startClock_centiseconds = *parseTimeOfDay(raw.clock);

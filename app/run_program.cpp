@@ -1,29 +1,104 @@
-// From the command line to an exit status: options, script, front end, optional trace, the game,
-// and what each way of ending means. Every object is a local, so the WAV file is finished and the
-// audio closed on every path out, thrown or not.
+// From the command line to an exit status: options, script, the outputs checked apart, front end,
+// optional trace, the game, and what each way of ending means. Every object is a local, so the
+// WAV file is finished and the audio closed on every path out, thrown or not.
 #include "run_program.h"
 
 #include "command_line.h"
+#include "ending_signals.h"
 #include "game_flow.h"
 #include "headless_front_end.h"
 #include "machine_services.h"
-#include "narration_log.h"
+#include "output_file.h"
+#include "output_paths.h"
 #include "run_end.h"
 #include "run_time_error.h"
 #include "script.h"
 #include "script_runner.h"
 #include "sdl_front_end.h"
 #include "tracing_services.h"
-#include "wav_writer.h"
 
+#include <csignal>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#ifdef SIGHUP
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace pwisp {
 
 namespace {
+
+// The --trace file. Whole lines are held back and written in pieces (a trace has a line per
+// service call, thousands a second), so the file only ever ends at a line's end: on a full disk,
+// and on a signal, which ends the run before the rest is written.
+class TraceFile {
+public:
+    explicit TraceFile(const std::filesystem::path& path) : file_(path, "trace") {}
+
+    void writeLine(std::string_view line)
+    {
+        if (failed_) {
+            return;
+        }
+        held_ += line;
+        held_ += '\n';
+        if (held_.size() >= kPiece_bytes) {
+            flush();
+        }
+    }
+    // After a failure, already reported, there is nothing more to write.
+    void finish()
+    {
+        if (failed_) {
+            return;
+        }
+        flush();
+        file_.close();
+    }
+
+private:
+    static constexpr std::size_t kPiece_bytes = 64 * 1024;
+
+    void flush()
+    {
+        failed_ = true;
+        file_.write(held_);
+        failed_ = false;
+        held_.clear();
+    }
+
+    OutputFile file_;
+    std::string held_;
+    bool failed_ = false;
+};
+
+#ifdef SIGHUP
+// The window ends on SIGINT and SIGTERM as on closing it (SDL turns them into a quit, and the
+// window's waits let them through); a hang-up, which SDL leaves alone, is passed on as SIGTERM so
+// that it ends the window the same way, its trace finished.
+extern "C" void hangUpAsTerminate(int /*signal*/)
+{
+    ::kill(::getpid(), SIGTERM);
+}
+
+class HangUpAsTerminate {
+public:
+    HangUpAsTerminate() : previous_(std::signal(SIGHUP, hangUpAsTerminate)) {}
+    HangUpAsTerminate(const HangUpAsTerminate&) = delete;
+    HangUpAsTerminate& operator=(const HangUpAsTerminate&) = delete;
+    ~HangUpAsTerminate() { std::signal(SIGHUP, previous_ == SIG_ERR ? SIG_DFL : previous_); }
+
+private:
+    void (*previous_)(int) = nullptr;
+};
+#else
+// Windows has no hang-up signal.
+class HangUpAsTerminate {};
+#endif
 
 // Runs the game on services and turns the way it ended into a status, the message on err.
 int playGame(RunTimeServices& services, const GameFunction& game, std::ostream& err)
@@ -33,6 +108,68 @@ int playGame(RunTimeServices& services, const GameFunction& game, std::ostream& 
         err << end.message << '\n';
     }
     return end.status;
+}
+
+// Finishes an output after the game; a failure is reported, and makes the status 2 unless the
+// run had already failed.
+template <typename Finish> void finishOutput(Finish&& finish, int& status, std::ostream& err)
+{
+    try {
+        finish();
+    } catch (const OutputFileError& error) {
+        err << "pwisp: " << error.what() << '\n';
+        if (status == kStatusNormal) {
+            status = kStatusBadInput;
+        }
+    }
+}
+
+int playAndFinish(const CommandLine& commandLine, const FrontEndOptions& options, const GameFunction& game,
+                  std::ostream& err)
+{
+    std::optional<TraceFile> trace;
+    std::unique_ptr<MachineServices> machine;
+    HeadlessServices* headless = nullptr;
+    try {
+        if (commandLine.tracePath) {
+            trace.emplace(*commandLine.tracePath);
+        }
+        if (commandLine.headless) {
+            auto services = makeHeadlessServices(options);
+            headless = services.get();
+            machine = std::move(services);
+        } else {
+            machine = makeSdlServices(options);
+        }
+    } catch (const OutputFileError& error) {
+        // An output cannot be opened: nothing has started yet.
+        err << "pwisp: " << error.what() << '\n';
+        return kStatusBadInput;
+    } catch (const DisplayUnavailable& error) {
+        err << "pwisp: " << error.what() << " (try --headless)\n";
+        return kStatusRunTimeFailure;
+    } catch (const std::exception& error) {
+        err << "pwisp: " << error.what() << '\n';
+        return kStatusRunTimeFailure;
+    }
+
+    int status = kStatusNormal;
+    if (trace) {
+        MachineServices& traced = *machine;
+        TracingServices tracing(
+            traced, [&traced] { return traced.peekSecondsSinceMidnight(); },
+            [&trace](std::string_view line) { trace->writeLine(line); });
+        status = playGame(tracing, game, err);
+    } else {
+        status = playGame(*machine, game, err);
+    }
+    if (headless != nullptr) {
+        finishOutput([headless] { headless->finishOutputs(); }, status, err);
+    }
+    if (trace) {
+        finishOutput([&trace] { trace->finish(); }, status, err);
+    }
+    return status;
 }
 
 } // namespace
@@ -61,54 +198,43 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
         try {
             options.script = loadScript(*commandLine.scriptPath);
         } catch (const ScriptError& error) {
-            err << error.what() << '\n';
+            err << "pwisp: " << error.what() << '\n';
             return kStatusBadInput;
         }
     }
-
-    std::ofstream traceFile;
-    if (commandLine.tracePath) {
-        traceFile.open(*commandLine.tracePath, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << "pwisp: " << commandLine.tracePath->string() << ": cannot write the trace (see pwisp --help)\n";
-            return kStatusBadInput;
-        }
-    }
-
-    std::unique_ptr<MachineServices> machine;
-    try {
-        machine = commandLine.headless ? makeHeadlessServices(options) : makeSdlServices(options);
-    } catch (const DisplayUnavailable& error) {
-        err << "pwisp: " << error.what() << " (try --headless)\n";
-        return kStatusRunTimeFailure;
-    } catch (const NarrationFileError& error) {
-        err << "pwisp: " << error.what() << '\n';
+    if (const std::optional<std::string> clash = outputPathClash(commandLine); clash) {
+        err << "pwisp: " << *clash << '\n';
         return kStatusBadInput;
-    } catch (const WavWriteError& error) {
-        // The --wav file cannot be opened: nothing has started yet.
-        err << "pwisp: " << error.what() << '\n';
-        return kStatusBadInput;
-    } catch (const std::exception& error) {
-        err << "pwisp: " << error.what() << '\n';
-        return kStatusRunTimeFailure;
     }
 
-    if (!commandLine.tracePath) {
-        return playGame(*machine, game, err);
+    if (!commandLine.headless) {
+        const HangUpAsTerminate hangUp;
+        return playAndFinish(commandLine, options, game, err);
     }
-    MachineServices& traced = *machine;
-    TracingServices tracing(
-        traced, [&traced] { return traced.peekSecondsSinceMidnight(); }, traceFile);
-    return playGame(tracing, game, err);
+    // Caught from before the first output is opened until the last is closed.
+    const EndingSignalsCaught caught;
+    const int status = playAndFinish(commandLine, options, game, err);
+    if (const int signal = caughtEndingSignal(); signal != 0) {
+        return 128 + signal;
+    }
+    return status;
 }
 
 int runProgram(int argc, char** argv)
 {
+    // Before anything is opened, so no output file takes the number of a closed standard stream.
+    keepStandardStreamsOpen();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-    return runProgram(arguments, runGame, std::cout, std::cerr);
+    const int status = runProgram(arguments, runGame, std::cout, std::cerr);
+    if (const int signal = caughtEndingSignal(); signal != 0) {
+        // Ended tidily; now ended the way the signal asked, so the caller sees it.
+        std::cout.flush();
+        endBySignal(signal);
+    }
+    return status;
 }
 
 } // namespace pwisp

@@ -22,7 +22,7 @@ pwisp_room(platform/fit LIBRARY pwisp_fit
   ABOUT "the picture's rectangle and whole multiples on an output: one rule for the window and the page")
 pwisp_room(platform/script LIBRARY pwisp_script BUILT_ON platform/machine platform/fit
   USES_PRIVATE PNG::PNG NATIVE
-  ABOUT "script reader and key names, script runner, the snaps' PNGs; FrontEndOptions, the script and settings the command line hands a front end")
+  ABOUT "script reader and key names, script runner, the snaps' PNGs, the checked output files; FrontEndOptions, the script and settings the command line hands a front end")
 pwisp_room(platform/headless LIBRARY pwisp_headless BUILT_ON platform/script platform/speaker NATIVE
   ABOUT "virtual clock, scripted keys, the WAV output")
 pwisp_room(platform/speech LIBRARY pwisp_speech BUILT_ON platform/services
@@ -35,7 +35,7 @@ pwisp_room(platform/web LIBRARY pwisp_web
   BUILT_ON platform/services platform/machine platform/fit platform/speaker
   ABOUT "canvas, keys, Web Audio, the page and its bridge, the audio worklet's speaker module: the only code with emscripten (its key and address translation built natively too, for their tests)")
 pwisp_room(shared LIBRARY pwisp_shared BUILT_ON platform/services base
-  ABOUT "GameState, waitSeconds, randomChoice: what the three above share")
+  ABOUT "GameState, waitSeconds, randomChoice, the screen words and screen text as it is said: what the three above share")
 pwisp_room(render LIBRARY pwisp_render BUILT_ON shared
   ABOUT "the board: layout, legends, pegs, marker, clue markers, reveal")
 pwisp_room(present LIBRARY pwisp_present BUILT_ON shared

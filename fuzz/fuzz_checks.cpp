@@ -140,7 +140,9 @@ std::string checkScript(const std::uint8_t* data, std::size_t size)
         if (takesKeys && command.keys.empty()) {
             return "a key command without keys on line " + std::to_string(command.line);
         }
-        if (command.kind == ScriptCommand::Kind::wait && !(std::isfinite(command.seconds) && command.seconds >= 0.0)) {
+        // A wait runs at most a day.
+        if (command.kind == ScriptCommand::Kind::wait &&
+            !(std::isfinite(command.seconds) && command.seconds >= 0.0 && command.seconds <= 86400.0)) {
             return "a wait of " + std::to_string(command.seconds) + " s on line " + std::to_string(command.line);
         }
         const bool takesPath = command.kind == ScriptCommand::Kind::snap || command.kind == ScriptCommand::Kind::text;

@@ -2,6 +2,7 @@
 #include "board_layout.h"
 #include "game_flow.h"
 #include "random_tune.h"
+#include "screen_words.h"
 #include "wait_seconds.h"
 
 #include <cctype>
@@ -70,7 +71,7 @@ PlayAgain GameFlow::askPlayAgain()
     if (layoutForProfile(s.profileCode) == BoardLayout::sixteenColor) {
         services_.setTextColor(kPromptColor);
     }
-    services_.printText("Play Again (Y)?", LineEnd::none);
+    services_.printText(screen_words::kPlayAgain, LineEnd::none);
     narrator_.playAgainAsked();
     s.answerKey = services_.waitKey();
     for (char& c : s.answerKey) {

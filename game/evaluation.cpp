@@ -3,6 +3,7 @@
 #include "board_layout.h"
 #include "game_flow.h"
 #include "random_choice.h"
+#include "screen_words.h"
 
 #include <string>
 
@@ -113,7 +114,7 @@ void GameFlow::showScore()
     services_.setTextCursor(row, column);
     services_.printText(std::string(kScoreLineWidth, ' '), LineEnd::none);
     services_.setTextCursor(row, column);
-    services_.printText("Score = ", LineEnd::none);
+    services_.printText(screen_words::kScore, LineEnd::none);
     services_.printNumber(s.score);
 }
 

@@ -6,6 +6,7 @@
 #include "narrator.h"
 
 #include "board_layout.h"
+#include "screen_words.h"
 #include "spoken_text.h"
 
 #include <array>
@@ -15,52 +16,9 @@ namespace pwisp {
 
 namespace {
 
-constexpr std::string_view kTitle = "PIGMENTO WISP";
-constexpr std::string_view kPrompt = "Play Again (Y)?";
 constexpr std::string_view kKeyHelpWords = "Up Down Move Marker, 1-6 Color, CR Accept Column, Q Quit";
 constexpr std::string_view kKeyHelpHidden = "Key help hidden";
-
-// The colours of the 16-colour palette that the board's pegs and clue markers use.
-std::string_view sixteenColorName(float code)
-{
-    if (code == 7.0F) {
-        return "grey";
-    }
-    if (code == 1.0F) {
-        return "blue";
-    }
-    if (code == 2.0F) {
-        return "green";
-    }
-    if (code == 4.0F) {
-        return "red";
-    }
-    if (code == 0.0F) {
-        return "black";
-    }
-    if (code == 14.0F) {
-        return "yellow";
-    }
-    if (code == 15.0F) {
-        return "white";
-    }
-    return "";
-}
-
-// Palette 1 of the 4-colour layout on its black background.
-std::string_view fourColorName(float code)
-{
-    if (code == 1.0F) {
-        return "cyan";
-    }
-    if (code == 2.0F) {
-        return "magenta";
-    }
-    if (code == 3.0F) {
-        return "white";
-    }
-    return "";
-}
+constexpr auto kLastColumn = static_cast<float>(board::kColumns);
 
 void appendWhole(std::string& out, long value)
 {
@@ -76,7 +34,7 @@ void appendWhole(std::string& out, float value)
 
 void appendScore(std::string& out, float score)
 {
-    out += "Score = ";
+    out += screen_words::kScore;
     appendWhole(out, score);
 }
 
@@ -128,22 +86,32 @@ void Narrator::appendPeg(std::string& out, float colorCode) const
 {
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
         const PegColor& peg = kPegColors[key];
-        if (peg.code != colorCode) {
+        if (peg.color.code != colorCode) {
             continue;
         }
         appendWhole(out, static_cast<long>(key + 1));
         out += ' ';
         if (layoutForProfile(state_.profileCode) == BoardLayout::fourColor) {
-            out += fourColorName(peg.look.discColor);
+            out += peg.look.disc.name;
             if (peg.look.ringed) {
                 out += " ring";
             }
         } else {
-            out += sixteenColorName(colorCode);
+            out += peg.color.name;
         }
         return;
     }
     out += "empty";
+}
+
+// "Column 3", and "Column 10, the last": the board has no column after it.
+void Narrator::appendColumn(std::string& out, float column) const
+{
+    out += "Column ";
+    appendWhole(out, column);
+    if (column == kLastColumn) {
+        out += ", the last";
+    }
 }
 
 void Narrator::appendHole(std::string& out, float row) const
@@ -171,37 +139,46 @@ void Narrator::say(Urgency urgency, std::span<const std::string> colorKey)
 
 void Narrator::boardDrawn()
 {
-    columns_.clear();
-    columnSaid_ = 0.0F;
-    answerShown_ = false;
-    endMessage_.clear();
-    askingPlayAgain_ = false;
-    const bool four = layoutForProfile(state_.profileCode) == BoardLayout::fourColor;
-    said_ = kTitle;
-    said_ += ". Color Key:";
+    // Nothing of the last game's account is left: its columns, its answer, its end.
+    game_ = GameAccount{};
+    const BoardLayout layout = layoutForProfile(state_.profileCode);
+    if (layout == BoardLayout::none) {
+        return; // no display mode took the board: nothing was drawn
+    }
+    const ClueColors& clues = layout == BoardLayout::fourColor ? kClueColors4 : kClueColors16;
+    said_ = screen_words::kTitle;
+    said_ += ". ";
+    appendWhole(said_, static_cast<long>(board::kColumns));
+    said_ += " columns of ";
+    appendWhole(said_, static_cast<long>(board::kRows));
+    said_ += " rows. Color Key:";
     for (std::size_t key = 0; key < kPegColors.size(); ++key) {
         said_ += key == 0 ? " " : ", ";
-        keyWords_.at(key) = pegWords(kPegColors[key].code);
+        keyWords_.at(key) = pegWords(kPegColors[key].color.code);
         said_ += keyWords_.at(key);
     }
-    // The clue key's two samples, in the colours drawClueMarker gives the two kinds.
+    // The clue key's two samples, in the colours the clue markers of each kind are drawn in.
     said_ += ". Clue Key: ";
-    said_ += four ? fourColorName(2.0F) : sixteenColorName(0.0F);
-    said_ += ", Color & Place; ";
-    said_ += four ? fourColorName(3.0F) : sixteenColorName(15.0F);
-    said_ += ", Color. ";
+    said_ += clues.exact.name;
+    said_ += ", ";
+    said_ += screen_words::kColorAndPlace;
+    said_ += "; ";
+    said_ += clues.colorOnly.name;
+    said_ += ", ";
+    said_ += screen_words::kColorOnly;
+    said_ += ". ";
     appendScore(said_, state_.score);
     say(Urgency::polite, keyWords_);
 }
 
 void Narrator::columnBegins()
 {
-    if (state_.currentColumn == columnSaid_) {
+    if (state_.currentColumn == game_.columnSaid) {
         return; // a refused column: the marker is drawn again where it stood
     }
-    columnSaid_ = state_.currentColumn;
-    said_ = "Column ";
-    appendWhole(said_, state_.currentColumn);
+    game_.columnSaid = state_.currentColumn;
+    said_.clear();
+    appendColumn(said_, state_.currentColumn);
     said_ += ", row ";
     appendHole(said_, state_.markerRow);
     say(Urgency::polite);
@@ -227,7 +204,7 @@ void Narrator::keyHelpToggled()
 
 void Narrator::answerShown()
 {
-    answerShown_ = true;
+    game_.answerShown = true;
     said_ = "Answer, ";
     appendRows(said_, pegsOf(state_.secretPattern));
     say(Urgency::polite);
@@ -261,9 +238,9 @@ void Narrator::columnHandedIn()
     const auto markers = static_cast<int>(4.0F - state_.clueSlotsLeft);
     column.exact = static_cast<int>(state_.exactCount);
     column.colorOnly = markers - column.exact;
-    columns_.push_back(column);
+    game_.columns.push_back(column);
     said_ = "Column ";
-    appendWhole(said_, static_cast<long>(columns_.size()));
+    appendWhole(said_, static_cast<long>(game_.columns.size()));
     said_ += ": ";
     appendClues(said_, column.exact, column.colorOnly);
     said_ += ". ";
@@ -273,15 +250,15 @@ void Narrator::columnHandedIn()
 
 void Narrator::messageShown(std::string_view message)
 {
-    endMessage_ = spokenLine(message);
-    said_ = endMessage_;
+    game_.endMessage = spokenLine(message);
+    said_ = game_.endMessage;
     say(Urgency::assertive);
 }
 
 void Narrator::playAgainAsked()
 {
-    askingPlayAgain_ = true;
-    said_ = kPrompt;
+    game_.askingPlayAgain = true;
+    said_ = screen_words::kPlayAgain;
     say(Urgency::polite);
 }
 
@@ -294,8 +271,8 @@ std::string Narrator::readOut() const
 
 void Narrator::appendReadOut(std::string& out) const
 {
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        const HandedInColumn& column = columns_[i];
+    for (std::size_t i = 0; i < game_.columns.size(); ++i) {
+        const HandedInColumn& column = game_.columns[i];
         out += "Column ";
         appendWhole(out, static_cast<long>(i + 1));
         out += ", ";
@@ -304,11 +281,10 @@ void Narrator::appendReadOut(std::string& out) const
         appendClues(out, column.exact, column.colorOnly);
         out += ". ";
     }
-    const bool playing = endMessage_.empty() && !askingPlayAgain_ && state_.currentColumn >= 1.0F &&
-                         state_.currentColumn <= static_cast<float>(board::kColumns);
+    const bool playing = game_.endMessage.empty() && !game_.askingPlayAgain && state_.currentColumn >= 1.0F &&
+                         state_.currentColumn <= kLastColumn;
     if (playing) {
-        out += "Column ";
-        appendWhole(out, state_.currentColumn);
+        appendColumn(out, state_.currentColumn);
         out += ", being filled, ";
         appendRows(out, pegsOf(state_.guessColumn));
         out += "; marker on row ";
@@ -317,18 +293,18 @@ void Narrator::appendReadOut(std::string& out) const
     }
     appendScore(out, state_.score);
     out += '.';
-    if (answerShown_) {
+    if (game_.answerShown) {
         out += " Answer, ";
         appendRows(out, pegsOf(state_.secretPattern));
         out += '.';
     }
-    if (!endMessage_.empty()) {
+    if (!game_.endMessage.empty()) {
         out += ' ';
-        out += endMessage_;
+        out += game_.endMessage;
     }
-    if (askingPlayAgain_) {
+    if (game_.askingPlayAgain) {
         out += ' ';
-        out += kPrompt;
+        out += screen_words::kPlayAgain;
     }
 }
 

@@ -27,7 +27,8 @@ public:
     Narrator(const Narrator&) = delete;
     Narrator& operator=(const Narrator&) = delete;
 
-    // A new game's empty board: the title, the colour key, the clue key and the score.
+    // A new game's empty board: the title, the board's size, the colour key, the clue key and the
+    // score; nothing when no display mode could take the board. The last game's account ends here.
     void boardDrawn();
     // The marker drawn at the start of a column's input; said only when the column is new.
     void columnBegins();
@@ -54,19 +55,25 @@ private:
     // Says said_, with the read-out as it stands after it (and the colour key's words, when given).
     void say(Urgency urgency, std::span<const std::string> colorKey = {});
     void appendPeg(std::string& out, float colorCode) const;
+    void appendColumn(std::string& out, float column) const;
     // "2: 4 red", "3: empty".
     void appendHole(std::string& out, float row) const;
     // "rows 1 to 4: 1 grey, empty, 3 green, 3 green".
     void appendRows(std::string& out, const std::array<float, 4>& pegs) const;
     void appendReadOut(std::string& out) const;
 
+    // What the account of one game has told, begun anew with each new board.
+    struct GameAccount {
+        std::vector<HandedInColumn> columns;
+        float columnSaid = 0.0F;
+        bool answerShown = false;
+        std::string endMessage;
+        bool askingPlayAgain = false;
+    };
+
     const GameState& state_;
     RunTimeServices& services_;
-    std::vector<HandedInColumn> columns_;
-    float columnSaid_ = 0.0F;
-    bool answerShown_ = false;
-    std::string endMessage_;
-    bool askingPlayAgain_ = false;
+    GameAccount game_;
     std::string said_;
     std::string board_;
     std::array<std::string, 6> keyWords_;

@@ -3,10 +3,12 @@
 #include "introduction.h"
 
 #include "random_tune.h"
+#include "screen_words.h"
 #include "spoken_text.h"
 #include "wait_seconds.h"
 
 #include <string>
+#include <vector>
 
 namespace pwisp {
 
@@ -19,16 +21,28 @@ constexpr float kTitleRow = 2.0F;
 constexpr float kTitleFrames = 25.0F;
 constexpr float kFrameWait_s = 0.1F;
 constexpr float kFirstTitleColor = 2.0F;
-// The outer blanks of the two pieces erase the previous frame's outermost letters.
-constexpr std::string_view kTitleLeft = " PIGMENTO";
-constexpr std::string_view kTitleRight = "WISP ";
-// The title as it stands once the two pieces have met.
-constexpr std::string_view kTitleWords = "PIGMENTO WISP";
 
-// A page is said once it is on the screen, and it is also what the read-out gives until the next.
-void narratePage(RunTimeServices& services, const std::string& words)
+// What the read-out gives while a page is shown: its sentences and lines one after the other,
+// each closed by a full stop so that an address line does not run into the next.
+std::string pageReadOut(std::string_view title, const std::vector<std::string>& said)
 {
-    services.narrate({words, Urgency::polite, words});
+    std::string words(title);
+    for (const std::string& item : said) {
+        if (!words.empty()) {
+            words += words.back() == '.' ? " " : ". ";
+        }
+        words += item;
+    }
+    return words;
+}
+
+// A page is said a sentence or a line at a time once it is on the screen, and it is also what
+// the read-out gives until the next.
+void narratePage(RunTimeServices& services, const std::vector<std::string>& said, const std::string& readOut)
+{
+    for (const std::string& item : said) {
+        services.narrate({item, Urgency::polite, readOut});
+    }
 }
 
 template <std::size_t N> void printPage(RunTimeServices& services, const std::array<std::string_view, N>& page)
@@ -50,8 +64,6 @@ void runIntroduction(GameState& state, RunTimeServices& services)
     for (std::string_view line : kRulesPage) {
         services.printText(line, LineEnd::newLine);
     }
-    const std::string rules = spokenPage(kRulesPage);
-    narratePage(services, rules);
     playRandomTune(services);
 
     // The animation is paced by the clock alone; keys typed meanwhile stay in the buffer.
@@ -60,18 +72,25 @@ void runIntroduction(GameState& state, RunTimeServices& services)
         waitSeconds(services, kFrameWait_s);
         services.setTextColor(state.flashColor);
         services.setTextCursor(kTitleRow, 5.0F + state.loopIndex);
-        services.printText(kTitleLeft, LineEnd::none);
+        services.printText(screen_words::kTitleLeftPiece, LineEnd::none);
         services.setTextCursor(kTitleRow, 65.0F - state.loopIndex);
-        services.printText(kTitleRight, LineEnd::none);
+        services.printText(screen_words::kTitleRightPiece, LineEnd::none);
+        if (state.loopIndex == 1.0F) {
+            // The title above the page is said first, once its pieces are on the screen.
+            const std::vector<std::string> rules = spokenPage(kRulesPage);
+            const std::string readOut = pageReadOut(screen_words::kTitle, rules);
+            services.narrate({screen_words::kTitle, Urgency::polite, readOut});
+            narratePage(services, rules, readOut);
+        }
         state.flashColor = state.flashColor <= 14.0F ? state.flashColor + 1.0F : kFirstTitleColor;
     }
-    services.narrate({kTitleWords, Urgency::polite, std::string(kTitleWords) + ". " + rules});
 
     // One character per wait: an extended key's scan code is left for the second wait.
     state.answerKey = services.waitKey();
     services.clearScreen();
     printPage(services, kNoticePage);
-    narratePage(services, spokenPage(kNoticePage));
+    const std::vector<std::string> notice = spokenPage(kNoticePage);
+    narratePage(services, notice, pageReadOut("", notice));
     // The last wait takes its key whole. A scan code left behind would reach the first game as an
     // ordinary key: PgDn's 81 reads as "Q" and gives the game up, F5's 63 as "?" and shows the
     // pattern. The zero says that the scan code is already in the buffer.

@@ -3,10 +3,11 @@
 // spreads until it meets its own colour, so whatever is already around a point decides it.
 #include "board_painter.h"
 #include "rounding.h"
+#include "screen_words.h"
 
 namespace pwisp {
 
-void BoardPainter::printAt(float layoutRow, float column, const char* text)
+void BoardPainter::printAt(float layoutRow, float column, std::string_view text)
 {
     services_.setTextCursor(row(layoutRow), column);
     services_.printText(text, LineEnd::none);
@@ -42,13 +43,13 @@ void BoardPainter::drawBoard()
     if (sixteen) {
         services_.setTextColor(15.0F);
     }
-    services_.printText("PIGMENTO WISP", LineEnd::none);
+    services_.printText(screen_words::kTitle, LineEnd::none);
 
     drawColorKey();
     drawClueKey();
 
     services_.setTextCursor(row(board::kScoreRow), columns.score);
-    services_.printText("Score = ", LineEnd::none);
+    services_.printText(screen_words::kScore, LineEnd::none);
     services_.printNumber(state_.score);
 
     // Column by column, each from the lowest row up.
@@ -110,17 +111,17 @@ void BoardPainter::drawClueKey()
                           BoxStyle::filled);
         services_.drawBox(board::kClueKeyPatchCorner, board::kClueKeyPatchOppositeCorner, board::kLineColor16,
                           BoxStyle::outline);
-        drawDisc(board::kClueKeyExact16, board::kClueRadius, 0.0F);
-        drawDisc(board::kClueKeyColorOnly16, board::kClueRadius, 15.0F);
-        printAt(board::kLegendHeadingRow, board::kTextColumns16.clueKeyTexts, "Color & Place");
-        printAt(board::kLegendTextRow, board::kTextColumns16.clueKeyTexts, "Color");
+        drawDisc(board::kClueKeyExact16, board::kClueRadius, kClueColors16.exact.code);
+        drawDisc(board::kClueKeyColorOnly16, board::kClueRadius, kClueColors16.colorOnly.code);
+        printAt(board::kLegendHeadingRow, board::kTextColumns16.clueKeyTexts, screen_words::kColorAndPlace);
+        printAt(board::kLegendTextRow, board::kTextColumns16.clueKeyTexts, screen_words::kColorOnly);
     } else if (boardLayout == BoardLayout::fourColor) {
         printAt(board::kLegendHeadingRow, board::kTextColumns4.clueKeyHeading, "Clue");
         printAt(board::kLegendTextRow, board::kTextColumns4.clueKeyHeading, " Key");
-        drawDisc(board::kClueKeyExact4, board::kClueRadius, 2.0F);
-        drawDisc(board::kClueKeyColorOnly4, board::kClueRadius, 3.0F);
-        printAt(board::kLegendHeadingRow, board::kTextColumns4.clueKeyTexts, "Color & Place");
-        printAt(board::kLegendTextRow, board::kTextColumns4.clueKeyTexts, "Color");
+        drawDisc(board::kClueKeyExact4, board::kClueRadius, kClueColors4.exact.code);
+        drawDisc(board::kClueKeyColorOnly4, board::kClueRadius, kClueColors4.colorOnly.code);
+        printAt(board::kLegendHeadingRow, board::kTextColumns4.clueKeyTexts, screen_words::kColorAndPlace);
+        printAt(board::kLegendTextRow, board::kTextColumns4.clueKeyTexts, screen_words::kColorOnly);
     }
 }
 

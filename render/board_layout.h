@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace pwisp {
 
@@ -109,32 +110,67 @@ inline constexpr float kHoleColor4 = 3.0F;
 
 } // namespace board
 
+// A colour the board draws: its code in the layout's palette, and its name as the account says
+// it (the colour key's colours, named as they look).
+struct NamedColor {
+    float code = 0.0F;
+    std::string_view name;
+};
+
+// The 16-colour layout's colours that pegs and clue markers take.
+namespace colors16 {
+inline constexpr NamedColor kGrey{7.0F, "grey"};
+inline constexpr NamedColor kBlue{1.0F, "blue"};
+inline constexpr NamedColor kGreen{2.0F, "green"};
+inline constexpr NamedColor kRed{4.0F, "red"};
+inline constexpr NamedColor kBlack{0.0F, "black"};
+inline constexpr NamedColor kYellow{14.0F, "yellow"};
+inline constexpr NamedColor kWhite{15.0F, "white"};
+} // namespace colors16
+
+// The 4-colour layout's colours: palette 1 on its black background.
+namespace colors4 {
+inline constexpr NamedColor kCyan{1.0F, "cyan"};
+inline constexpr NamedColor kMagenta{2.0F, "magenta"};
+inline constexpr NamedColor kWhite{3.0F, "white"};
+} // namespace colors4
+
 // How the 4-colour layout shows a peg colour code: a disc colour, and whether a black centre is
 // cut into it to make a ring.
 struct FourColorLook {
-    float discColor = 0.0F;
+    NamedColor disc;
     bool ringed = false;
 };
 
-// The six peg colour codes in key order, and their looks in the 4-colour layout.
+// The six peg colours in key order: the code the game gives each (and the 16-colour layout
+// draws), and its look in the 4-colour layout.
 struct PegColor {
-    float code = 0.0F;
+    NamedColor color;
     FourColorLook look;
 };
 inline constexpr std::array<PegColor, 6> kPegColors{{
-    {7.0F, {1.0F, false}},
-    {1.0F, {2.0F, false}},
-    {2.0F, {3.0F, false}},
-    {4.0F, {1.0F, true}},
-    {0.0F, {2.0F, true}},
-    {14.0F, {3.0F, true}},
+    {colors16::kGrey, {colors4::kCyan, false}},
+    {colors16::kBlue, {colors4::kMagenta, false}},
+    {colors16::kGreen, {colors4::kWhite, false}},
+    {colors16::kRed, {colors4::kCyan, true}},
+    {colors16::kBlack, {colors4::kMagenta, true}},
+    {colors16::kYellow, {colors4::kWhite, true}},
 }};
+
+// The colours of the two kinds of clue marker in a layout, which the clue key shows a sample of:
+// the game gives a clue colour 0 for colour and place, 15 for colour only.
+struct ClueColors {
+    NamedColor exact;
+    NamedColor colorOnly;
+};
+inline constexpr ClueColors kClueColors16{colors16::kBlack, colors16::kWhite};
+inline constexpr ClueColors kClueColors4{colors4::kMagenta, colors4::kWhite};
 
 // Empty when the code is none of the six.
 constexpr std::optional<FourColorLook> fourColorLookFor(float code)
 {
     for (const PegColor& peg : kPegColors) {
-        if (peg.code == code) {
+        if (peg.color.code == code) {
             return peg.look;
         }
     }

@@ -7,6 +7,8 @@
 #include "game_state.h"
 #include "run_time_services.h"
 
+#include <string_view>
+
 namespace pwisp {
 
 class BoardPainter {
@@ -31,7 +33,7 @@ private:
 
     BoardLayout layout() const { return layoutForProfile(state_.profileCode); }
     float row(float layoutRow) const { return scaledRow(layoutRow, state_.rowScale); }
-    void printAt(float layoutRow, float column, const char* text);
+    void printAt(float layoutRow, float column, std::string_view text);
     // An outline in color, then a fill from its centre with the same colour: a solid disc.
     void drawDisc(WorldPoint centre, float radius, float color);
     // A 4-colour look without clearing first: the disc, then for ringed looks the black centre.

@@ -8,7 +8,7 @@ namespace pwisp {
 
 void BoardPainter::drawFourColorPeg(WorldPoint centre, const FourColorLook& look)
 {
-    drawDisc(centre, board::kPegRadius, look.discColor);
+    drawDisc(centre, board::kPegRadius, look.disc.code);
     if (look.ringed) {
         drawDisc(centre, board::kRingCentreRadius, 0.0F);
     }
@@ -68,7 +68,7 @@ void BoardPainter::drawClueMarker(float column, float slot, float clueColor)
     }
     float color = clueColor;
     if (boardLayout == BoardLayout::fourColor) {
-        color = clueColor == 0.0F ? 2.0F : 3.0F;
+        color = clueColor == kClueColors16.exact.code ? kClueColors4.exact.code : kClueColors4.colorOnly.code;
     }
     const long slotNumber = roundHalfEven(slot);
     if (slot != static_cast<float>(slotNumber) || slotNumber < 1 || slotNumber > 4) {

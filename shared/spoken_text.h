@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pwisp {
 
@@ -12,21 +13,15 @@ namespace pwisp {
 // unsaid.
 std::string spokenLine(std::string_view line);
 
-// Lines of a page, each spoken, joined by single blanks; empty lines say nothing.
-template <typename Lines> std::string spokenPage(const Lines& lines)
+// A page of text as the sentences and lines it is read as, in order. Empty lines part its
+// paragraphs. A paragraph that ends a sentence is prose, wrapped to the page: its lines are
+// joined and said a sentence at a time (a full stop ends one, but not the stops inside an
+// abbreviation such as "i.e."). Any other paragraph (an address, a prompt) is said line by line.
+std::vector<std::string> spokenPage(const std::vector<std::string_view>& lines);
+
+template <typename Lines> std::vector<std::string> spokenPage(const Lines& lines)
 {
-    std::string words;
-    for (std::string_view line : lines) {
-        const std::string spoken = spokenLine(line);
-        if (spoken.empty()) {
-            continue;
-        }
-        if (!words.empty()) {
-            words += ' ';
-        }
-        words += spoken;
-    }
-    return words;
+    return spokenPage(std::vector<std::string_view>(lines.begin(), lines.end()));
 }
 
 } // namespace pwisp

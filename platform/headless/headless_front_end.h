@@ -2,12 +2,12 @@
 #pragma once
 
 #include "front_end_options.h"
-#include "machine_services.h"
+#include "headless_services.h"
 
 #include <memory>
 
 namespace pwisp {
 
-std::unique_ptr<MachineServices> makeHeadlessServices(const FrontEndOptions& options);
+std::unique_ptr<HeadlessServices> makeHeadlessServices(const FrontEndOptions& options);
 
 } // namespace pwisp

@@ -2,6 +2,7 @@
 // key request, and the speaker rendered over exactly the time that passes.
 #include "headless_services.h"
 
+#include "ending_signals.h"
 #include "headless_front_end.h"
 #include "run_time_error.h"
 
@@ -67,6 +68,10 @@ void HeadlessServices::stepScript(ScriptPoint point)
 void HeadlessServices::advance(std::int64_t samples)
 {
     while (samples > 0) {
+        // A signal to end the run ends it here, as a quit would, however long the wait.
+        if (const int signal = caughtEndingSignal(); signal != 0) {
+            throw ProgramExit(128 + signal);
+        }
         const auto count = static_cast<std::size_t>(std::min<std::int64_t>(samples, kChunk_samples));
         const std::span<std::int16_t> piece(chunk_.data(), count);
         synth_.render(player(), piece, muted_);
@@ -123,7 +128,14 @@ void HeadlessServices::waitForPlayer()
     advance(kMillisecond_samples);
 }
 
-std::unique_ptr<MachineServices> makeHeadlessServices(const FrontEndOptions& options)
+void HeadlessServices::finishOutputs()
+{
+    if (wav_) {
+        wav_->finish();
+    }
+}
+
+std::unique_ptr<HeadlessServices> makeHeadlessServices(const FrontEndOptions& options)
 {
     return std::make_unique<HeadlessServices>(options);
 }

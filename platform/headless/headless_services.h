@@ -23,7 +23,8 @@ public:
     static constexpr std::int64_t kCentisecond_samples = kSampleRate_hz / 100;
     static constexpr std::int64_t kDay_centiseconds = 24LL * 60 * 60 * 100;
 
-    // Throws WavWriteError when options.wavPath cannot be opened.
+    // Throws WavWriteError or NarrationFileError when options.wavPath or options.narrationPath
+    // cannot be opened. Samples and sentences that cannot be written end the run with the same.
     explicit HeadlessServices(const FrontEndOptions& options);
 
     std::string pollKey() override;
@@ -34,6 +35,10 @@ public:
     void narrate(const Narration& narration) override;
     // The account into out instead (tests).
     void writeNarrationTo(std::ostream& out) { narration_ = std::make_unique<NarrationLog>(out); }
+
+    // Writes the end of the sound file and closes it, throwing WavWriteError when it cannot: a
+    // failure the destructor would have to keep to itself.
+    void finishOutputs();
 
     // Time the run has lasted.
     std::int64_t elapsed_samples() const { return elapsed_samples_; }

@@ -3,23 +3,27 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace pwisp {
 
-NarrationLog::NarrationLog(const std::filesystem::path& path)
-    : file_(path, std::ios::binary | std::ios::trunc), out_(&file_)
+NarrationLog::NarrationLog(const std::filesystem::path& path) : file_(std::make_unique<OutputFile>(path, "narration"))
 {
-    if (!file_) {
-        throw NarrationFileError(path.string() + ": cannot write the narration");
-    }
 }
 
 void NarrationLog::write(double seconds, const Narration& narration)
 {
     std::array<char, 32> time{};
     std::snprintf(time.data(), time.size(), "%.2f", seconds);
-    *out_ << time.data() << (narration.urgency == Urgency::assertive ? " assertive " : " polite ") << narration.words
-          << '\n';
+    std::string line = time.data();
+    line += narration.urgency == Urgency::assertive ? " assertive " : " polite ";
+    line += narration.words;
+    line += '\n';
+    if (file_) {
+        file_->write(line);
+    } else {
+        *out_ << line;
+    }
 }
 
 } // namespace pwisp

@@ -2,19 +2,18 @@
 #include "wav_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
-#include <stdexcept>
+#include <string_view>
 
 namespace pwisp {
 
 namespace {
 
-constexpr std::uint32_t kHeaderBytes = 44;
 constexpr std::uint16_t kBitsPerSample = 16;
 constexpr std::uint16_t kBytesPerSample = kBitsPerSample / 8;
 // The RIFF sizes are 32-bit: stop counting samples that would no longer fit.
-constexpr std::uint64_t kMaxSamples = (std::numeric_limits<std::uint32_t>::max() - kHeaderBytes) / kBytesPerSample;
+constexpr std::uint64_t kMaxSamples =
+    (std::numeric_limits<std::uint32_t>::max() - WavWriter::kHeader_bytes) / kBytesPerSample;
 
 void put16(char* at, std::uint16_t value)
 {
@@ -29,14 +28,16 @@ void put32(char* at, std::uint32_t value)
     }
 }
 
-std::array<char, kHeaderBytes> header(std::uint64_t sampleCount, int sampleRate_hz)
+} // namespace
+
+std::array<char, WavWriter::kHeader_bytes> wavHeader(std::uint64_t sampleCount, int sampleRate_hz)
 {
     const auto dataBytes = static_cast<std::uint32_t>(sampleCount * kBytesPerSample);
     const auto rate = static_cast<std::uint32_t>(sampleRate_hz);
-    std::array<char, kHeaderBytes> h{};
+    std::array<char, WavWriter::kHeader_bytes> h{};
     char* p = h.data();
     std::copy_n("RIFF", 4, p);
-    put32(p + 4, kHeaderBytes - 8 + dataBytes);
+    put32(p + 4, WavWriter::kHeader_bytes - 8 + dataBytes);
     std::copy_n("WAVEfmt ", 8, p + 8);
     put32(p + 16, 16); // size of the format block
     put16(p + 20, 1);  // PCM
@@ -50,17 +51,12 @@ std::array<char, kHeaderBytes> header(std::uint64_t sampleCount, int sampleRate_
     return h;
 }
 
-} // namespace
-
 WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate_hz)
-    : file_(path, std::ios::binary | std::ios::trunc), sampleRate_hz_(sampleRate_hz)
+    : file_(path, "sound"), sampleRate_hz_(sampleRate_hz)
 {
-    if (!file_) {
-        throw WavWriteError("cannot write the sound file " + path.string());
-    }
-    // Sizes of zero until finish() knows them.
-    const auto h = header(0, sampleRate_hz_);
-    file_.write(h.data(), h.size());
+    // Sizes of zero until samples come.
+    const auto h = wavHeader(0, sampleRate_hz_);
+    file_.write(std::string_view(h.data(), h.size()));
 }
 
 WavWriter::~WavWriter()
@@ -68,8 +64,26 @@ WavWriter::~WavWriter()
     try {
         finish();
     } catch (...) {
-        // A destructor must not throw; a failed final write leaves a header of size zero.
+        // A destructor must not throw; the file keeps the header of its last whole piece.
     }
+}
+
+void WavWriter::flush()
+{
+    if (pendingBytes_ == 0) {
+        return;
+    }
+    try {
+        file_.write(std::string_view(pending_.data(), pendingBytes_));
+    } catch (const OutputFileError&) {
+        // The file ends at the last whole piece, which the header already counts.
+        finished_ = true;
+        throw;
+    }
+    sampleCount_ += pendingBytes_ / kBytesPerSample;
+    pendingBytes_ = 0;
+    const auto h = wavHeader(sampleCount_, sampleRate_hz_);
+    file_.writeAt(0, std::string_view(h.data(), h.size()));
 }
 
 void WavWriter::append(std::span<const std::int16_t> samples)
@@ -77,21 +91,16 @@ void WavWriter::append(std::span<const std::int16_t> samples)
     if (finished_) {
         return;
     }
-    std::array<char, 512> bytes{};
-    std::size_t used = 0;
     for (const std::int16_t sample : samples) {
-        if (sampleCount_ >= kMaxSamples) {
+        if (sampleCount_ + pendingBytes_ / kBytesPerSample >= kMaxSamples) {
             break;
         }
-        put16(bytes.data() + used, static_cast<std::uint16_t>(sample));
-        used += kBytesPerSample;
-        ++sampleCount_;
-        if (used == bytes.size()) {
-            file_.write(bytes.data(), static_cast<std::streamsize>(used));
-            used = 0;
+        put16(pending_.data() + pendingBytes_, static_cast<std::uint16_t>(sample));
+        pendingBytes_ += kBytesPerSample;
+        if (pendingBytes_ == pending_.size()) {
+            flush();
         }
     }
-    file_.write(bytes.data(), static_cast<std::streamsize>(used));
 }
 
 void WavWriter::finish()
@@ -99,10 +108,8 @@ void WavWriter::finish()
     if (finished_) {
         return;
     }
+    flush();
     finished_ = true;
-    const auto h = header(sampleCount_, sampleRate_hz_);
-    file_.seekp(0);
-    file_.write(h.data(), h.size());
     file_.close();
 }
 

@@ -2,10 +2,12 @@
 // gives the same bytes: no time chunk, fixed compression settings.
 #include "png_writer.h"
 
+#include "output_file.h"
+#include "shown_text.h"
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <png.h>
 #include <stdexcept>
 #include <string>
@@ -67,7 +69,7 @@ bool encodeIndexed(const FrameBuffer& frame, const png_color* colors, int colorC
 
 void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const std::array<Rgb, 16>& palette)
 {
-    const std::string name = path.string();
+    const std::string name = shownText(path.string());
     if (frame.width() <= 0 || frame.height() <= 0) {
         throw PngWriteError(name + ": cannot write an empty picture");
     }
@@ -88,11 +90,10 @@ void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const
         throw PngWriteError(name + ": cannot encode the picture as PNG");
     }
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        throw PngWriteError(name + ": cannot write");
+    try {
+        replaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "picture");
+    } catch (const OutputFileError& error) {
+        throw PngWriteError(error.what());
     }
 }
 

@@ -16,7 +16,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws PngWriteError when the file cannot be written.
+// Written whole under a temporary name and renamed into place, so the path never holds a part of
+// a picture. Throws PngWriteError, naming the file and why, when it cannot be written.
 void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const std::array<Rgb, 16>& palette);
 
 } // namespace pwisp

@@ -3,13 +3,14 @@
 #include "script.h"
 
 #include "key_names.h"
+#include "shown_text.h"
 
+#include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
 #include <optional>
-#include <sstream>
-#include <system_error>
 
 namespace pwisp {
 
@@ -17,8 +18,12 @@ namespace {
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
+
+// A wait of a day takes the clock all the way round; nothing a run does needs a longer one, and
+// a longer one would keep a run going for ever.
+constexpr double kLongestWait_s = 24.0 * 60 * 60;
 
 std::vector<std::string_view> splitWords(std::string_view line)
 {
@@ -85,8 +90,11 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const
     {
-        throw ScriptError(std::string(fileName_) + ":" + std::to_string(line_) + ": " + what);
+        throw ScriptError(shownText(fileName_) + ":" + std::to_string(line_) + ": " + what);
     }
+
+    // A word of the script as a message quotes it.
+    static std::string quoted(std::string_view word) { return "'" + shownText(word) + "'"; }
 
     ScriptCommand parse(const std::vector<std::string_view>& words) const
     {
@@ -103,7 +111,7 @@ public:
             for (std::size_t i = 1; i < words.size(); ++i) {
                 const std::optional<KeyStroke> key = keyFromName(words[i]);
                 if (!key) {
-                    fail("unknown key '" + std::string(words[i]) + "'");
+                    fail("unknown key " + quoted(words[i]));
                 }
                 command.keys.push_back(*key);
             }
@@ -112,14 +120,17 @@ public:
             expectOneArgument(name, argumentCount, "a number of seconds");
             const std::optional<double> seconds = parseSeconds(words[1]);
             if (!seconds) {
-                fail("bad number of seconds '" + std::string(words[1]) + "'");
+                fail("bad number of seconds " + quoted(words[1]));
+            }
+            if (*seconds > kLongestWait_s) {
+                fail("wait longer than a day (86400 seconds): " + quoted(words[1]));
             }
             command.seconds = *seconds;
         } else if (name == "snap") {
             command.kind = ScriptCommand::Kind::snap;
             expectOneArgument(name, argumentCount, "a file name ending in .png");
             if (!endsWithPng(words[1])) {
-                fail("snap file name must end in .png: '" + std::string(words[1]) + "'");
+                fail("snap file name must end in .png: " + quoted(words[1]));
             }
             command.path = std::filesystem::path(std::string(words[1]));
         } else if (name == "text") {
@@ -132,7 +143,7 @@ public:
                 fail("quit takes no argument");
             }
         } else {
-            fail("unknown command '" + std::string(name) + "'");
+            fail("unknown command " + quoted(name));
         }
         return command;
     }
@@ -167,12 +178,16 @@ Script parseScript(std::string_view text, std::string_view fileName)
     std::size_t at = 0;
     while (at < text.size()) {
         ++lineNumber;
-        std::size_t end = text.find('\n', at);
+        // A line ends at LF, CR LF or a lone CR (the line end of old Mac editors).
+        std::size_t end = text.find_first_of("\r\n", at);
         if (end == std::string_view::npos) {
             end = text.size();
         }
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
+        if (end < text.size() && text[end] == '\r' && at < text.size() && text[at] == '\n') {
+            ++at;
+        }
 
         const std::vector<std::string_view> words = splitWords(line);
         if (words.empty() || words.front().starts_with('#')) {
@@ -186,20 +201,35 @@ Script parseScript(std::string_view text, std::string_view fileName)
 Script loadScript(const std::filesystem::path& path)
 {
     const std::string fileName = path.string();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw ScriptError(fileName + ": cannot read (it is a directory)");
+    const auto failure = [&](int error) {
+        return ScriptError(shownText(fileName) + ": cannot read (" + std::strerror(error) + ")");
+    };
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) {
+        throw failure(errno);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw ScriptError(fileName + ": cannot read (no such file or no permission)");
+    // Read a piece at a time up to the bound and one byte past it, so an endless file
+    // (/dev/zero) or a huge one is refused without being read whole.
+    std::string contents;
+    std::array<char, 65536> piece{};
+    int error = 0;
+    while (contents.size() <= kLargestScript_bytes) {
+        errno = 0;
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), file);
+        contents.append(piece.data(), got);
+        if (got < piece.size()) {
+            error = std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+            break;
+        }
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) {
-        throw ScriptError(fileName + ": cannot read (read error)");
+    std::fclose(file);
+    if (error != 0) {
+        throw failure(error);
     }
-    return parseScript(contents.str(), fileName);
+    if (contents.size() > kLargestScript_bytes) {
+        throw ScriptError(shownText(fileName) + ": cannot read (larger than 64 MB, too large for a script)");
+    }
+    return parseScript(contents, fileName);
 }
 
 } // namespace pwisp

@@ -2,10 +2,11 @@
 // clock, and pictures or character grids written to files as the script asks.
 #include "script_runner.h"
 
+#include "output_file.h"
 #include "png_writer.h"
 #include "run_time_error.h"
 
-#include <fstream>
+#include <string>
 #include <utility>
 
 namespace pwisp {
@@ -18,13 +19,15 @@ constexpr double kClockSlack_s = 1e-9;
 
 void writeTextDump(const std::filesystem::path& path, const TextGrid& grid)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::string text;
     for (const std::string& row : grid.dumpRows()) {
-        file << row << '\n';
+        text += row;
+        text += '\n';
     }
-    file.close();
-    if (!file) {
-        throw ScriptOutputError(path.string() + ": cannot write the character grid");
+    try {
+        replaceFile(path, text, "character grid");
+    } catch (const OutputFileError& error) {
+        throw ScriptOutputError(error.what());
     }
 }
 

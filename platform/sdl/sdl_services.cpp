@@ -11,6 +11,7 @@
 #include <ctime>
 #include <iostream>
 #include <thread>
+#include <utility>
 
 namespace pwisp {
 
@@ -113,7 +114,21 @@ void SdlServices::narrate(const Narration& narration)
 {
     readOut_ = narration.readOut;
     if (speech_) {
+        // The first sentence after the game took a key answers it: a key typed ahead (during the
+        // title, or on a page) moves the player past what was said since it was pressed.
+        if (std::exchange(keyTaken_, false)) {
+            speech_->hush();
+        }
         speech_->say(narration.words, narration.urgency);
+    }
+}
+
+void SdlServices::hushForKey()
+{
+    // A key cuts the account short, as a screen reader's does, even while the game has still to
+    // take it (the title, the end's message).
+    if (speech_) {
+        speech_->hush();
     }
 }
 
@@ -170,6 +185,7 @@ void SdlServices::pumpEvents()
             switch (down.action) {
             case KeyAction::deliver:
                 keyboard().push(down.key);
+                hushForKey();
                 break;
             case KeyAction::toggleFullscreen:
                 window_.toggleFullscreen();
@@ -191,6 +207,7 @@ void SdlServices::pumpEvents()
         case SDL_TEXTINPUT:
             for (const KeyStroke key : translateText(event.text.text)) {
                 keyboard().push(key);
+                hushForKey();
             }
             break;
         default:
@@ -253,14 +270,15 @@ std::string SdlServices::pollKey()
 {
     attend(ScriptPoint::keyPoll);
     std::string key = keyboard().pollKey();
-    if (!key.empty()) {
-        return key;
+    if (key.empty()) {
+        // The game's key loop polls without pause; sleeping here a little at a time keeps it off
+        // the CPU, and the key that ends the sleep is read in this same call.
+        idle(keyWaitSleep_ms(kEmptyPollWait_ms));
+        attend(ScriptPoint::keyPoll);
+        key = keyboard().pollKey();
     }
-    // The game's key loop polls without pause; sleeping here a little at a time keeps it off
-    // the CPU, and the key that ends the sleep is read in this same call.
-    idle(keyWaitSleep_ms(kEmptyPollWait_ms));
-    attend(ScriptPoint::keyPoll);
-    return keyboard().pollKey();
+    keyTaken_ = keyTaken_ || !key.empty();
+    return key;
 }
 
 std::string SdlServices::waitKey()
@@ -268,6 +286,7 @@ std::string SdlServices::waitKey()
     for (;;) {
         attend(ScriptPoint::keyWait);
         if (!keyboard().empty()) {
+            keyTaken_ = true;
             return keyboard().readCharacter();
         }
         idle(keyWaitSleep_ms(kLongestWait_ms));

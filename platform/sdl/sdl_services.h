@@ -57,6 +57,8 @@ private:
 
     // Handles every waiting event; throws ProgramExit(0) when the window was closed.
     void pumpEvents();
+    // A key for the game came in: the speech is hushed.
+    void hushForKey();
     void stepScript(ScriptPoint point);
     // Events, script and picture: what every service call that may wait does first.
     void attend(ScriptPoint point);
@@ -84,6 +86,8 @@ private:
     LocalSecond localSecond_;
     std::unique_ptr<SpeechService> speech_; // with --speak
     std::string readOut_;
+    // The game has taken a key since the last sentence of its account.
+    bool keyTaken_ = false;
     // When the clock spin last pumped events (it pumps only every few hundredths).
     std::chrono::steady_clock::time_point lastClockPump_{};
 };

@@ -5,18 +5,20 @@
 
 #include "run_time_services.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace pwisp {
 
 // Sentences are handed to a thread of its own, which connects and talks to the service, so a
-// slow or missing service never holds up the game: say() only queues.
+// slow or missing service never holds up the game: say() and hush() only leave word for it.
+//
+// The account keeps up with the player as a screen reader does: ordinary sentences are said in
+// turn, alerts go before them (cutting short the one being said), and when the player moves on
+// (hush) whatever is being said or waits is dropped, so the sentence the move brings is said at
+// once and nothing the player has moved past comes after it.
 class SpeechService {
 public:
     // warn is called once, from the speech thread, when no speech service can be reached; the
@@ -24,27 +26,22 @@ public:
     explicit SpeechService(std::function<void(const std::string&)> warn);
     SpeechService(const SpeechService&) = delete;
     SpeechService& operator=(const SpeechService&) = delete;
+    // Gives the thread a moment to hand over what is left; a service that does not answer
+    // (stopped, hung) is left behind rather than holding the program's end.
     ~SpeechService();
 
-    // Polite sentences wait their turn; assertive ones go before them.
+    // Polite sentences wait their turn; assertive ones go first.
     void say(std::string_view words, Urgency urgency);
-    // What the player asked for: whatever is being said or waits is dropped for it.
+    // The player has moved on: what is being said and what waits is dropped.
+    void hush();
+    // What the player asked for (the board read out): said at once, with new sentences after it.
     void sayInstead(std::string_view words);
 
-private:
-    struct Sentence {
-        std::string words;
-        Urgency urgency = Urgency::polite;
-        bool instead = false;
-    };
-    void run();
+    // The state the speech thread and this object share; it outlives whichever goes last.
+    struct Shared;
 
-    std::function<void(const std::string&)> warn_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Sentence> waiting_;
-    bool stopping_ = false;
-    std::thread thread_;
+private:
+    std::shared_ptr<Shared> shared_;
 };
 
 } // namespace pwisp

@@ -7,6 +7,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -94,8 +96,13 @@ template <typename... Fields> std::string describe(const char* operation, const 
 
 } // namespace
 
+TracingServices::TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, LineWriter writeLine)
+    : inner_(inner), peekSeconds_(std::move(peekSeconds)), writeLine_(std::move(writeLine))
+{
+}
+
 TracingServices::TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, std::ostream& out)
-    : inner_(inner), peekSeconds_(std::move(peekSeconds)), out_(out)
+    : TracingServices(inner, std::move(peekSeconds), [&out](std::string_view line) { out << line << '\n'; })
 {
 }
 
@@ -104,22 +111,36 @@ TracingServices::TracingServices(RunTimeServices& inner, std::function<double()>
 // without a result, as the call never returned.
 template <typename Call> auto TracingServices::traced(const std::string& description, Call&& call)
 {
-    const std::string began = formatSeconds(peekSeconds_()) + " " + description;
+    using Result = decltype(call());
+    std::string line = formatSeconds(peekSeconds_()) + " " + description;
+    // Only the call is tried: the line is written after it, so that a failure to write the line
+    // is not taken for the call's, and the line is written once.
+    std::exception_ptr failure;
+    [[maybe_unused]] std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
     try {
-        if constexpr (std::is_void_v<decltype(call())>) {
+        if constexpr (std::is_void_v<Result>) {
             call();
-            out_ << began << '\n';
         } else {
-            auto result = call();
-            out_ << began << " -> " << field(result) << '\n';
-            return result;
+            result.emplace(call());
         }
     } catch (const RunTimeError& error) {
-        out_ << began << " -> error " << error.code() << '\n';
-        throw;
+        line += " -> error " + std::to_string(error.code());
+        failure = std::current_exception();
     } catch (...) {
-        out_ << began << '\n';
-        throw;
+        failure = std::current_exception();
+    }
+    if constexpr (!std::is_void_v<Result>) {
+        if (!failure) {
+            writeLine_(line + " -> " + field(*result));
+            return std::move(*result);
+        }
+        writeLine_(line);
+        std::rethrow_exception(failure);
+    } else {
+        writeLine_(line);
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
 }
 

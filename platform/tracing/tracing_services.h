@@ -9,11 +9,17 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace pwisp {
 
 class TracingServices final : public RunTimeServices {
 public:
+    // Each line, without its line end, goes to writeLine once the call it records is over; an
+    // exception from writeLine (a trace file that cannot be written) ends the call with it.
+    using LineWriter = std::function<void(std::string_view line)>;
+    TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, LineWriter writeLine);
+    // The lines into out, each ended by '\n'.
     TracingServices(RunTimeServices& inner, std::function<double()> peekSeconds, std::ostream& out);
 
     void setDisplayMode(float profileCode) override;
@@ -46,7 +52,7 @@ private:
 
     RunTimeServices& inner_;
     std::function<double()> peekSeconds_;
-    std::ostream& out_;
+    LineWriter writeLine_;
 };
 
 } // namespace pwisp

@@ -173,6 +173,61 @@ INSTANTIATE_TEST_SUITE_P(
         return testCaseName(words, testCase.index);
     });
 
+// --scale takes whole decimal numbers as a person reads them: leading zeros are decimal, and any
+// other form (a sign, a blank, hexadecimal, a point) is refused rather than read otherwise.
+TEST(CommandLineTest, ScaleIsAWholeDecimalNumber)
+{
+    struct Taken {
+        const char* text;
+        int scale;
+    };
+    for (const Taken& taken : {Taken{"1", 1}, Taken{"16", 16}, Taken{"010", 10}, Taken{"08", 8}, Taken{"0003", 3}}) {
+        EXPECT_EQ(parseCommandLine({"--scale", taken.text}).frontEnd.scale, taken.scale) << taken.text;
+    }
+    for (const char* refused : {"0x4", " 3", "3 ", "+3", "-3", "3.0", "1e1", "", "00", "017", "99999999999999"}) {
+        try {
+            parseCommandLine({"--scale", refused});
+            FAIL() << "accepted '" << refused << "'";
+        } catch (const CommandLineError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("pwisp: --scale: '") + refused +
+                                                     "' is not a whole number from 1 to 16 (see pwisp --help)");
+        }
+    }
+}
+
+// An option given twice is refused in the words of the other refusals, not the parser's.
+TEST(CommandLineTest, AnOptionGivenTwiceIsRefusedInOurWords)
+{
+    for (const Words& twice : {Words{"--scale", "2", "--scale", "3"}, Words{"--display", "ega", "--display=cga"},
+                               Words{"--headless", "--script", "a", "--script", "b"},
+                               Words{"--headless", "--script", "a", "--wav", "a.wav", "--wav", "b.wav"}}) {
+        try {
+            parseCommandLine(twice);
+            FAIL() << ::testing::PrintToString(twice);
+        } catch (const CommandLineError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.ends_with(" is given more than once (see pwisp --help)")) << message;
+            EXPECT_EQ(message.find("At Most"), std::string::npos) << message;
+        }
+    }
+    // A flag said twice says the same thing twice.
+    EXPECT_TRUE(parseCommandLine({"--mute", "--mute"}).frontEnd.mute);
+}
+
+// A value's control characters are shown escaped: the message stays one line and reaches the
+// terminal as text.
+TEST(CommandLineTest, AValuesControlCharactersAreShownEscaped)
+{
+    try {
+        parseCommandLine({"--display", "ega\x1B[2J\nvga"});
+        FAIL() << "accepted";
+    } catch (const CommandLineError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("ega\\x1B[2J vga"), std::string::npos) << message;
+        EXPECT_EQ(message.find('\x1B'), std::string::npos) << message;
+    }
+}
+
 // The page's address refuses the same values with the same words (named_choices).
 TEST(CommandLineTest, BadDisplayAndClockAreRefusedInTheMachinesWords)
 {

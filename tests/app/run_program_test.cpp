@@ -1,5 +1,6 @@
 // From arguments to exit status with stand-in games on the headless machine: what reaches the
 // game, how each way of ending maps to a status, and the files a run leaves behind.
+#include "game_flow.h"
 #include "run_program.h"
 #include "run_time_error.h"
 #include "version.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace pwisp {
 namespace {
@@ -67,11 +70,11 @@ TEST_F(RunProgramTest, ABadScriptStartsNothing)
 {
     const std::string script = file("bad.txt", "key 1\nfly away\n");
     EXPECT_EQ(run({"--headless", "--script", script}, idle), 2);
-    EXPECT_EQ(err_.str(), script + ":2: unknown command 'fly'\n");
+    EXPECT_EQ(err_.str(), "pwisp: " + script + ":2: unknown command 'fly'\n");
     EXPECT_FALSE(gameRan_);
 
     EXPECT_EQ(run({"--headless", "--script", path("none.txt")}, idle), 2);
-    EXPECT_TRUE(err_.str().starts_with(path("none.txt") + ": cannot read")) << err_.str();
+    EXPECT_TRUE(err_.str().starts_with("pwisp: " + path("none.txt") + ": cannot read")) << err_.str();
     EXPECT_FALSE(gameRan_);
 }
 
@@ -205,6 +208,27 @@ TEST_F(RunProgramTest, OutputFilesThatCannotBeOpenedStartNothing)
         EXPECT_EQ(run({"--headless", "--script", script, option, target}, idle), 2) << option;
         EXPECT_FALSE(gameRan_) << option;
         EXPECT_NE(err_.str().find(target), std::string::npos) << err_.str();
+    }
+}
+
+// The title's 25 frames come at the pace the player sees in the window: one frame each 0.11 s of
+// the clock (a wait for a reading past 0.1 s on a clock of hundredths), from the first at 0.11 s.
+TEST_F(RunProgramTest, TheTitleKeepsItsPaceHeadless)
+{
+    const std::string script = file("keys.txt", "key space\n");
+    const std::string trace = path("title.trace");
+    EXPECT_EQ(run({"--headless", "--script", script, "--trace", trace}, runGame), 0) << err_.str();
+
+    std::istringstream lines(read(trace));
+    std::vector<double> frames_s;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with(" printText \" PIGMENTO\" noLineEnd")) {
+            frames_s.push_back(std::stod(line));
+        }
+    }
+    ASSERT_EQ(frames_s.size(), 25U);
+    for (std::size_t i = 0; i < frames_s.size(); ++i) {
+        EXPECT_NEAR(frames_s[i], 43200.0 + 0.11 * static_cast<double>(i + 1), 1e-6) << "frame " << i + 1;
     }
 }
 

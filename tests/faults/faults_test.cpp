@@ -107,13 +107,14 @@ TEST_P(BadScriptTest, StatusTwoWithFileLineAndWhatNothingStarted)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadScriptTest,
-    ::testing::Values(
-        BadScript{"unknown_command", "# fine\njump 3\n", "bad.txt:4: unknown command 'jump'\n"},
-        BadScript{"unknown_key_name", "key 1 f11 2\n", "bad.txt:3: unknown key 'f11'\n"},
-        BadScript{"key_without_keys", "key\n", "bad.txt:3: key needs at least one key\n"},
-        BadScript{"negative_wait", "wait -1\n", "bad.txt:3: bad number of seconds '-1'\n"},
-        BadScript{"fault_on_last_line_without_line_end", "key space\nquit now", "bad.txt:4: quit takes no argument\n"},
-        BadScript{"snap_bare_ending", "snap .png\n", "bad.txt:3: snap file name must end in .png: '.png'\n"}),
+    ::testing::Values(BadScript{"unknown_command", "# fine\njump 3\n", "pwisp: bad.txt:4: unknown command 'jump'\n"},
+                      BadScript{"unknown_key_name", "key 1 f11 2\n", "pwisp: bad.txt:3: unknown key 'f11'\n"},
+                      BadScript{"key_without_keys", "key\n", "pwisp: bad.txt:3: key needs at least one key\n"},
+                      BadScript{"negative_wait", "wait -1\n", "pwisp: bad.txt:3: bad number of seconds '-1'\n"},
+                      BadScript{"fault_on_last_line_without_line_end", "key space\nquit now",
+                                "pwisp: bad.txt:4: quit takes no argument\n"},
+                      BadScript{"snap_bare_ending", "snap .png\n",
+                                "pwisp: bad.txt:3: snap file name must end in .png: '.png'\n"}),
     CaseName{});
 
 TEST_F(WorkDirTest, MissingScriptFileIsNamedWithStatusTwo)
@@ -122,7 +123,7 @@ TEST_F(WorkDirTest, MissingScriptFileIsNamedWithStatusTwo)
 
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lineCount(run.err), 1U) << run.err;
-    EXPECT_EQ(run.err.rfind("absent.txt: ", 0), 0U) << run.err;
+    EXPECT_EQ(run.err.rfind("pwisp: absent.txt: ", 0), 0U) << run.err;
     EXPECT_TRUE(filesInDir().empty());
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -29,7 +30,8 @@ void writeFile(const std::filesystem::path& path, const std::string& text)
     file << text;
 }
 
-ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir, double timeout_s)
+ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir, double timeout_s,
+                    const ChildConditions& conditions)
 {
     const std::filesystem::path outPath = workDir / ".stdout";
     const std::filesystem::path errPath = workDir / ".stderr";
@@ -53,6 +55,18 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
         if (outFd < 0 || errFd < 0 || chdir(workDir.c_str()) != 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
             _exit(127);
         }
+        close(outFd);
+        close(errFd);
+        if (conditions.standardErrorClosed) {
+            close(2);
+        }
+        if (conditions.fileSizeLimit_bytes > 0) {
+            // An ignored signal stays ignored across exec: the write fails with EFBIG instead.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(conditions.fileSizeLimit_bytes),
+                               static_cast<rlim_t>(conditions.fileSizeLimit_bytes)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -61,7 +75,16 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
     int waitStatus = 0;
     rusage usage{};
     const auto deadline = started + std::chrono::duration<double>(timeout_s);
+    bool signalSent = conditions.signal == 0;
     for (;;) {
+        if (!signalSent) {
+            std::error_code absent;
+            const std::uintmax_t size = std::filesystem::file_size(workDir / conditions.signalOnceFile, absent);
+            if (!absent && size >= conditions.signalOnceFileHas_bytes) {
+                kill(child, conditions.signal);
+                signalSent = true;
+            }
+        }
         const pid_t done = wait4(child, &waitStatus, WNOHANG, &usage);
         if (done == child) {
             break;
@@ -76,6 +99,7 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
     }
     run.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     run.status = (!run.timedOut && WIFEXITED(waitStatus)) ? WEXITSTATUS(waitStatus) : -1;
+    run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
     run.peakResident_kb = usage.ru_maxrss;
     run.out = readFile(outPath);
     run.err = readFile(errPath);

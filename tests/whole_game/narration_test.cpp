@@ -1,6 +1,7 @@
 // The game's account in words, played headless in each profile: the pages, the board, the marker,
 // pegs with their colours' names, a refused column, clues, the answer, the end and the replay.
 #include "headless_run.h"
+#include "run_time_error.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -134,17 +135,34 @@ TEST_P(Narration, AWonGameIsToldInWordsAndNothingBeforeTheScreenShowsIt)
     const std::vector<Said> said = parseNarration(run.narrationText());
     ASSERT_FALSE(said.empty());
 
-    EXPECT_EQ(said[0].words.substr(0, 40), "Pigmento Wisp is a variation of a game t");
-    EXPECT_EQ(said[0].words.substr(said[0].words.size() - 58),
-              "can be used to quit at any time. Press Any Key to Continue");
-    EXPECT_LT(indexOf(said, "PIGMENTO WISP"), said.size()) << "the title once it has come together";
-    const std::size_t board =
-        indexOf(said, "PIGMENTO WISP. Color Key: " + std::string(profile.colors[0]) + ", " + profile.colors[1] + ", " +
-                          profile.colors[2] + ", " + profile.colors[3] + ", " + profile.colors[4] + ", " +
-                          profile.colors[5] + ". Clue Key: " + profile.clueKey + ". Score = 1000");
+    // The title above the rules page first, then the page a sentence at a time.
+    ASSERT_GT(said.size(), 16U);
+    EXPECT_EQ(said[0].words, "PIGMENTO WISP");
+    EXPECT_EQ(said[1].words,
+              "Pigmento Wisp is a variation of a game that has been played using paper and pencil or colored pegs "
+              "for many years.");
+    EXPECT_EQ(said[3].words, "In this version the computer establishes the pattern and provides the clues.");
+    EXPECT_EQ(said[12].words, "Hitting 'Q' can be used to quit at any time.");
+    EXPECT_EQ(said[13].words, "Press Any Key to Continue");
+    EXPECT_EQ(said[0].seconds, said[13].seconds) << "the page is said as the title's pieces first show";
+    const std::size_t board = indexOf(
+        said, "PIGMENTO WISP. 10 columns of 4 rows. Color Key: " + std::string(profile.colors[0]) + ", " +
+                  profile.colors[1] + ", " + profile.colors[2] + ", " + profile.colors[3] + ", " + profile.colors[4] +
+                  ", " + profile.colors[5] + ". Clue Key: " + profile.clueKey + ". Score = 1000");
     ASSERT_LT(board, said.size());
-    EXPECT_NE(said[board - 1].words.find("This program supports CGA, EGA and VGA graphics."), std::string::npos)
-        << "the notice page just before the board";
+    // The notice page just before the board, its address line by line.
+    const std::vector<std::string> notice{
+        "This program supports CGA, EGA and VGA graphics.",
+        "If your monitor does all three and you want CGA or EGA place CGA or EGA on the command line, i.e. PWISP "
+        "EGA.",
+        "Vavazo Software",
+        "17 Lanternfly Lane",
+        "Wispmere, Nowhere 00000",
+        "Press Any Key to Continue"};
+    ASSERT_GE(board, notice.size());
+    for (std::size_t i = 0; i < notice.size(); ++i) {
+        EXPECT_EQ(said[board - notice.size() + i].words, notice[i]);
+    }
 
     const std::vector<std::string> firstColumn{"Column 1, row 1: empty",
                                                "Row 1: " + std::string(profile.colors[0]),
@@ -231,6 +249,9 @@ TEST_P(Narration, ALostGameAndTheBoardReadOutAfterTwoColumns)
     EXPECT_EQ(said[end].urgency, "assertive");
     EXPECT_EQ(countOf(said, "SORRY YOU LOSE!"), 1U);
     EXPECT_EQ(said[end - 2].words, "Column 10: no pegs right. Score = 0");
+    EXPECT_EQ(said[end - 4].words, "Row 4: " + w);
+    EXPECT_EQ(indexOf(said, "Column 10, the last, row 1: empty"), end - 11) << "the last column is said as such";
+    EXPECT_EQ(indexOf(said, "Column 9, row 1: empty"), end - 21);
     EXPECT_EQ(said[end - 1].words, answerWords(profile, pattern));
     EXPECT_EQ(indexOf(said, answerWords(profile, pattern)), end - 1) << "not said before the end shows it";
     ASSERT_EQ(said.size(), end + 2);
@@ -240,6 +261,62 @@ TEST_P(Narration, ALostGameAndTheBoardReadOutAfterTwoColumns)
     EXPECT_EQ(readOut.find("being filled"), std::string::npos) << "no column is being filled after the end";
     EXPECT_NE(readOut.find("Score = 0. " + answerWords(profile, pattern) + ". SORRY YOU LOSE! Play Again (Y)?"),
               std::string::npos);
+}
+
+TEST_P(Narration, ANewGameTellsNothingOfTheLastOne)
+{
+    // A column handed in and the pattern shown with "?", the game given up and a new one begun.
+    const Profile& profile = GetParam();
+    const std::array<float, 4> pattern = HeadlessRun::firstPattern(profile.accepted);
+    const std::array<float, 4> guess{7.0F, 1.0F, 2.0F, 4.0F};
+    ASSERT_NE(pattern, guess);
+    HeadlessRun run("key 1 up 2 up 3 up 4 enter\nkey ?\nkey q\nkey y\nkey 2\n", profile.accepted, profile.tail);
+    run.runGames();
+    EXPECT_EQ(run.flow().narrator().readOut(),
+              "Column 1, being filled, rows 1 to 4: " + std::string(profile.colors[1]) +
+                  ", empty, empty, empty; marker on row 1. Score = 1000.");
+    const std::vector<Said> said = parseNarration(run.narrationText());
+    ASSERT_GE(said.size(), 3U);
+    EXPECT_EQ(said[said.size() - 2].words, "Column 1, row 1: empty");
+}
+
+TEST_P(Narration, TheReadOutSaysWhenTheColumnBeingFilledIsTheLast)
+{
+    const Profile& profile = GetParam();
+    const std::array<float, 4> pattern = HeadlessRun::firstPattern(profile.accepted);
+    std::array<float, 4> wrong{};
+    for (float code : {7.0F, 1.0F, 2.0F, 4.0F, 0.0F, 14.0F}) {
+        if (std::find(pattern.begin(), pattern.end(), code) == pattern.end()) {
+            wrong.fill(code);
+            break;
+        }
+    }
+    std::string script;
+    for (int column = 0; column < 9; ++column) {
+        script += "key " + HeadlessRun::keysFor(wrong) + "enter\n";
+    }
+    HeadlessRun nine(script, profile.accepted, profile.tail);
+    nine.runGames();
+    const std::string readOut = nine.flow().narrator().readOut();
+    EXPECT_NE(readOut.find("Column 9, rows 1 to 4: "), std::string::npos);
+    EXPECT_NE(
+        readOut.find(". Column 10, the last, being filled, rows 1 to 4: empty, empty, empty, empty; marker on row "
+                     "1. Score = 100."),
+        std::string::npos)
+        << readOut;
+}
+
+TEST(NarrationWithoutABoard, TheTextDisplaySaysNoBoardBeforeItsError)
+{
+    // No display mode takes the board: the first drawing fails, and nothing announces a board.
+    HeadlessRun run("key space\nkey space\n", AcceptedProfiles{false, false, false});
+    EXPECT_THROW(run.runProgram(), RunTimeError);
+    const std::vector<Said> said = parseNarration(run.narrationText());
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back().words, "Press Any Key to Continue");
+    for (const Said& line : said) {
+        EXPECT_EQ(line.words.find("Color Key"), std::string::npos) << line.words;
+    }
 }
 
 TEST(ClueWords, SayBothKindsOrThatNoneIsRight)

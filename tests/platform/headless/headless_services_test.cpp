@@ -1,12 +1,15 @@
 // The headless machine: virtual time per operation, the time of day and its midnight wrap, key
 // waits that jump to the script's next event, and the speaker's samples in the WAV file.
 #include "headless_services.h"
+#include "music_string.h"
+#include "music_timing.h"
 #include "run_time_error.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace pwisp {
@@ -79,6 +82,56 @@ TEST(HeadlessServicesTest, KeyWaitJumpsToTheEndOfTheScriptsWait)
     EXPECT_EQ(services.waitKey(), "n");
     EXPECT_EQ(services.elapsed_samples(), 2 * kSampleRate_hz + kSampleRate_hz / 2 + kMs);
     EXPECT_THROW(services.waitKey(), ProgramExit);
+}
+
+// A key wait jumps to the first sample at or after the end of the script's wait: a wait that
+// ends between two samples ends on the later one, and one that ends on a sample ends there, not
+// a sample later, even when the decimal seconds added up come out a hair over it in binary
+// (0.1 + 0.2 is 0.30000000000000004).
+TEST(HeadlessServicesTest, AWaitEndsOnTheFirstSampleAtOrAfterItsEnd)
+{
+    struct Wait {
+        const char* lines;
+        std::int64_t samples;
+    };
+    const std::vector<Wait> waits{
+        {"wait 0.00001", 1},                // 0.48 of a sample
+        {"wait 0.0000208333", 1},           // just under one sample
+        {"wait 1.00001", 48001},            // 48000.48
+        {"wait 0.123456", 5926},            // 5925.888
+        {"wait 2.5", 120000},               //
+        {"wait 30.000001", 30 * 48000 + 1}, // 1440000.048
+        {"wait 0.1\nwait 0.2", 14400},      // 14400.000000000002 in the sum
+        {"wait 0.2\nwait 0.1", 14400},      //
+        {"wait 0.7\nwait 0.1", 38400},      // 38399.99999999999 in the sum
+        {"wait 0.3\nwait 0.6", 43200},      //
+    };
+    for (const Wait& wait : waits) {
+        HeadlessServices services(withScript(std::string(wait.lines) + "\npress k"));
+        EXPECT_EQ(services.waitKey(), "k") << wait.lines;
+        EXPECT_EQ(services.elapsed_samples(), wait.samples) << wait.lines;
+    }
+}
+
+// A tune in the foreground holds the program until the player has finished, in the steps of a
+// wait for the player: one millisecond each. The run (and its WAV) then ends on the first whole
+// millisecond after the tick that finds the queue empty, not a step later.
+TEST(HeadlessServicesTest, AForegroundTuneEndsOnTheFirstMillisecondAfterThePlayerStops)
+{
+    constexpr std::int64_t kPerTick = std::int64_t{kSampleRate_hz} * kCyclesPerPlayerTick;
+    for (const char* tune : {"T250 L64 C", "T120 L4 C D", "T200 L16 C D E F G", "L8 O2 A B", "MN L32 O5 C"}) {
+        MusicState state;
+        std::int64_t ticks = 0;
+        readMusicString(tune, state, [&](const MusicEntry& entry) { ticks += entry.ticks; });
+        // The player stops on the tick after the last entry's, on the first sample that reaches it.
+        const std::int64_t stopSample =
+            ((ticks + 1) * kPerTick + kIntervalCounterClock_hz - 1) / kIntervalCounterClock_hz;
+        const std::int64_t expected = (stopSample + kMs - 1) / kMs * kMs;
+
+        HeadlessServices services(withScript("wait 100"));
+        services.playMusic(tune);
+        EXPECT_EQ(services.elapsed_samples(), expected) << tune << ": " << ticks << " ticks";
+    }
 }
 
 TEST(HeadlessServicesTest, WithoutAScriptTheFirstKeyRequestEndsTheRun)

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace pwisp {
 namespace {
@@ -97,6 +99,74 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"quit now", "play.txt:1: quit takes no argument"}),
     [](const auto& testCase) { return testCaseName(testCase.param.text, testCase.index); });
 
+// Line ends of every kind of editor, alone and mixed: the same commands on the same lines.
+TEST(ScriptTest, LinesEndAtLfCrLfOrCr)
+{
+    struct Ending {
+        const char* name;
+        const char* text;
+    };
+    const std::vector<Ending> endings{
+        {"LF", "key 1\n\nwait 2\nquit\n"},
+        {"CR LF", "key 1\r\n\r\nwait 2\r\nquit\r\n"},
+        {"CR", "key 1\r\rwait 2\rquit\r"},
+        {"mixed", "key 1\r\n\rwait 2\nquit"},
+        {"CR without a last end", "key 1\r\rwait 2\rquit"},
+    };
+    for (const Ending& ending : endings) {
+        const Script script = parseScript(ending.text, "s.txt");
+        ASSERT_EQ(script.commands.size(), 3U) << ending.name;
+        EXPECT_EQ(script.commands[0].kind, Kind::key) << ending.name;
+        EXPECT_EQ(script.commands[1].kind, Kind::wait) << ending.name;
+        EXPECT_EQ(script.commands[1].line, 3) << ending.name;
+        EXPECT_EQ(script.commands[2].kind, Kind::quit) << ending.name;
+        EXPECT_EQ(script.commands[2].line, 4) << ending.name;
+    }
+    // A CR no longer counts as a blank inside a line: "quit\r" above was a quit.
+}
+
+// A wait runs at most a day: longer ones would keep a run going for ever.
+TEST(ScriptTest, WaitsOfUpToADayAreTaken)
+{
+    EXPECT_DOUBLE_EQ(parseScript("wait 86400", "s.txt").commands[0].seconds, 86400.0);
+    EXPECT_DOUBLE_EQ(parseScript("wait 00086400.000", "s.txt").commands[0].seconds, 86400.0);
+}
+
+// Words of a script quoted in a message show bytes a terminal would act on (or a NUL that
+// would end the message) as \xNN; well-formed UTF-8 stays as written.
+struct QuotedMistake {
+    std::string text;
+    std::string message;
+};
+
+class QuotedMistakeTest : public ::testing::TestWithParam<QuotedMistake> {};
+
+TEST_P(QuotedMistakeTest, ShowsTheWordEscaped)
+{
+    try {
+        parseScript(GetParam().text, "play.txt");
+        FAIL() << "accepted";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(
+    EachByte, QuotedMistakeTest,
+    ::testing::Values(QuotedMistake{"key 1\n\0jump\n"s, "play.txt:2: unknown command '\\x00jump'"},
+                      QuotedMistake{"key a\0b"s, "play.txt:1: unknown key 'a\\x00b'"},
+                      QuotedMistake{"key \x1B[31mred", "play.txt:1: unknown key '\\x1B[31mred'"},
+                      QuotedMistake{"wait 1\xFF", "play.txt:1: bad number of seconds '1\\xFF'"},
+                      QuotedMistake{"snap \xC2\x9B.txt",
+                                    "play.txt:1: snap file name must end in .png: '\\xC2\\x9B.txt'"},
+                      QuotedMistake{"key \xC3\xA9t\xC3\xA9", "play.txt:1: unknown key '\xC3\xA9t\xC3\xA9'"},
+                      QuotedMistake{"key back\\slash", "play.txt:1: unknown key 'back\\\\slash'"},
+                      QuotedMistake{"wait 86400.01", "play.txt:1: wait longer than a day (86400 seconds): '86400.01'"},
+                      QuotedMistake{"wait 99999999999999999999999",
+                                    "play.txt:1: wait longer than a day (86400 seconds): '99999999999999999999999'"}),
+    [](const auto& testCase) { return "case_" + std::to_string(testCase.index); });
+
 TEST(ScriptTest, LoadsAFileAndNamesItInMessages)
 {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pwisp_script_test";
@@ -126,6 +196,29 @@ TEST(ScriptTest, LoadsAFileAndNamesItInMessages)
             EXPECT_TRUE(std::string(error.what()).starts_with(unreadable.string() + ": cannot read")) << error.what();
         }
     }
+}
+
+// A script is read up to a bound and a byte past it, never whole: an endless device and a file
+// past the bound are refused at once, with the reason.
+TEST(ScriptTest, AFileLargerThanTheBoundIsRefusedUnread)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "pwisp_script_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path large = dir / "large.txt";
+    std::ofstream(large) << "key 1\n";
+    // Sparse: no disk is spent on it.
+    std::filesystem::resize_file(large, kLargestScript_bytes + 1);
+
+    for (const std::filesystem::path& path : {large, std::filesystem::path("/dev/zero")}) {
+        try {
+            loadScript(path);
+            FAIL() << "read " << path;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      path.string() + ": cannot read (larger than 64 MB, too large for a script)");
+        }
+    }
+    std::filesystem::remove(large);
 }
 
 } // namespace

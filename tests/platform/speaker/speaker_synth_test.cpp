@@ -1,12 +1,13 @@
 // The tone generator measured from its samples with the WAV probe's analysis: frequencies,
-// segment lengths in ticks, level, DC, fades, aliasing, the exact tick clock; and the WAV file.
+// segment lengths in ticks, level, DC, fades sample by sample, a sound cut across renders,
+// aliasing, the exact tick clock.
 #include "music_string.h"
 #include "music_timing.h"
 #include "speaker_synth.h"
 #include "wav_probe.h"
-#include "wav_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -284,39 +285,181 @@ TEST(SpeakerClock, MutedTicksTheSameAndIsSilent)
     EXPECT_TRUE(anyLoud);
 }
 
-TEST_F(SynthFixture, WavFileHoldsTheSamplesAsRendered)
+// ---------------------------------------------------------------- fades, sample by sample
+
+// A 50 Hz tone spends its first 480 samples in the high half of its period, so a short one has no
+// edge at all: every sample is the fade's level times the square's. The fade is 0.5 ms, 24
+// samples: level k/24 on the k-th sample, full on the 24th, and down the same steps after the
+// tone ends.
+constexpr int kFullLevel = 7168;
+constexpr int kFade_samples = 24;
+constexpr std::uint16_t kEdgeless_hz = 50;
+
+int fadeStep(int k)
 {
-    queue("T150 O3 L8 F G");
-    const auto samples = play();
-    const auto path = std::filesystem::path(testing::TempDir()) / "pwisp_synth_test.wav";
-    {
-        WavWriter wav(path, kSampleRate_hz);
-        const std::span<const std::int16_t> all(samples);
-        wav.append(all.first(1000));
-        wav.append(all.subspan(1000));
-        wav.finish();
-        wav.append(all.first(10)); // ignored after finish
-    }
-    EXPECT_EQ(std::filesystem::file_size(path), 44 + 2 * samples.size());
-    const probe::Sound sound = probe::readWav(path);
-    EXPECT_EQ(sound.sampleRate_hz, kSampleRate_hz);
-    EXPECT_EQ(sound.samples, samples);
-    const auto found = tones(probe::findSegments(sound.samples, sound.sampleRate_hz));
-    ASSERT_EQ(found.size(), 2U);
-    EXPECT_NEAR(found[0].frequency_hz, 699.0, 0.1);
-    EXPECT_NEAR(found[1].frequency_hz, 784.0, 0.1);
-    std::filesystem::remove(path);
+    return static_cast<int>(std::lround(kFullLevel * static_cast<double>(k) / kFade_samples));
 }
 
-TEST(WavWriter, UnwritablePathIsNamedInTheError)
+// Renders one sample at a time; on[i] says whether the speaker sounded while sample i was made.
+struct Rendered {
+    std::vector<std::int16_t> samples;
+    std::vector<bool> on;
+};
+
+Rendered renderEach(SpeakerSynth& synth, MusicPlayer& player, std::size_t count, bool muted = false)
 {
-    const auto path = std::filesystem::path(testing::TempDir()) / "no such directory" / "x.wav";
-    try {
-        WavWriter wav(path, kSampleRate_hz);
-        FAIL() << "no error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    Rendered out;
+    std::array<std::int16_t, 1> one{};
+    for (std::size_t i = 0; i < count; ++i) {
+        synth.render(player, one, muted);
+        out.samples.push_back(one[0]);
+        out.on.push_back(player.speakerFrequency_hz() != 0);
     }
+    return out;
+}
+
+std::size_t firstNonZero(const std::vector<std::int16_t>& samples, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < samples.size(); ++i) {
+        if (samples[i] != 0) {
+            return i;
+        }
+    }
+    return samples.size();
+}
+
+// The fade in from silence: 1/24, 2/24 ... 24/24 of full level on consecutive samples.
+::testing::AssertionResult fadesInFrom(const std::vector<std::int16_t>& samples, std::size_t first)
+{
+    if (first + kFade_samples + 8 > samples.size()) {
+        return ::testing::AssertionFailure() << "no sound";
+    }
+    for (int k = 1; k <= kFade_samples + 8; ++k) {
+        const int expected = fadeStep(std::min(k, kFade_samples));
+        const int got = samples[first + static_cast<std::size_t>(k - 1)];
+        if (got != expected) {
+            return ::testing::AssertionFailure() << "sample " << k << " of the fade is " << got << ", not " << expected;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+enum class SoundStart { fresh, afterReset, unmutedMidTone, secondToneAfterReset };
+
+struct FadeCase {
+    const char* name;
+    SoundStart start;
+};
+
+std::ostream& operator<<(std::ostream& out, const FadeCase& fade)
+{
+    return out << fade.name;
+}
+
+class FadeIn : public ::testing::TestWithParam<FadeCase> {};
+
+// However the sound starts (a new tone, a tone after reset(), an unmute in the middle of a tone),
+// it rises from silence by the same 24 steps: a start at full level is a click.
+TEST_P(FadeIn, RisesFromSilenceInTwentyFourEqualSteps)
+{
+    // Two tones of 40 ticks (some 3300 samples each) with 20 ticks of silence between.
+    MusicPlayer player;
+    SpeakerSynth synth;
+    ASSERT_TRUE(player.tryAppend({MusicEntryKind::sound, 40, kEdgeless_hz}));
+    ASSERT_TRUE(player.tryAppend({MusicEntryKind::gap, 20, 0}));
+    ASSERT_TRUE(player.tryAppend({MusicEntryKind::sound, 40, kEdgeless_hz}));
+    player.start();
+    std::vector<std::int16_t> samples;
+    switch (GetParam().start) {
+    case SoundStart::fresh:
+        break;
+    case SoundStart::afterReset:
+        renderEach(synth, player, 1000);
+        synth.reset();
+        break;
+    case SoundStart::unmutedMidTone:
+        renderEach(synth, player, 1000);
+        renderEach(synth, player, 500, true);
+        break;
+    case SoundStart::secondToneAfterReset:
+        // In the silence between the tones, where a front end resets the synth that fell quiet.
+        renderEach(synth, player, 4000);
+        ASSERT_EQ(player.speakerFrequency_hz(), 0);
+        synth.reset();
+        break;
+    }
+    samples = renderEach(synth, player, 3000).samples;
+    EXPECT_TRUE(fadesInFrom(samples, firstNonZero(samples)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStart, FadeIn,
+                         ::testing::Values(FadeCase{"fresh", SoundStart::fresh},
+                                           FadeCase{"after_reset", SoundStart::afterReset},
+                                           FadeCase{"unmuted_mid_tone", SoundStart::unmutedMidTone},
+                                           FadeCase{"second_tone_after_reset", SoundStart::secondToneAfterReset}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A short tone whole: 24 steps up, full level while it sounds, 24 steps down, then exact silence.
+TEST(FadeOut, FallsToSilenceInTwentyFourEqualStepsAfterTheTone)
+{
+    MusicPlayer player;
+    SpeakerSynth synth;
+    ASSERT_TRUE(player.tryAppend({MusicEntryKind::sound, 2, kEdgeless_hz}));
+    player.start();
+    const Rendered r = renderEach(synth, player, 1000);
+    const auto sounding = static_cast<std::size_t>(std::count(r.on.begin(), r.on.end(), true));
+    ASSERT_GT(sounding, static_cast<std::size_t>(kFade_samples));
+    const std::size_t first = firstNonZero(r.samples);
+    ASSERT_TRUE(fadesInFrom(r.samples, first));
+    for (std::size_t i = first + kFade_samples; i < first + sounding; ++i) {
+        ASSERT_EQ(r.samples[i], kFullLevel) << "sample " << i - first << " of the tone";
+    }
+    for (int k = 1; k <= kFade_samples; ++k) {
+        EXPECT_EQ(r.samples[first + sounding + static_cast<std::size_t>(k) - 1], fadeStep(kFade_samples - k))
+            << "sample " << k << " of the fade out";
+    }
+    EXPECT_EQ(firstNonZero(r.samples, first + sounding + kFade_samples), r.samples.size())
+        << "a leftover after the fade";
+}
+
+// ---------------------------------------------------------------- a sound cut across renders
+
+// A front end renders in buffers of its own size, so a sound's end falls anywhere in one: split
+// at any sample around the end of a tone, the two renders give the samples of one, the fade
+// and the edges' tails carried over, nothing left to sound after them.
+TEST(SplitRender, ATonesEndCutAnywhereGivesTheSamplesOfOneRender)
+{
+    const auto play = [](const std::vector<std::size_t>& pieces) {
+        MusicPlayer player;
+        SpeakerSynth synth;
+        EXPECT_TRUE(player.tryAppend({MusicEntryKind::sound, 20, 1047}));
+        EXPECT_TRUE(player.tryAppend({MusicEntryKind::gap, 3, 0}));
+        EXPECT_TRUE(player.tryAppend({MusicEntryKind::sound, 20, 330}));
+        player.start();
+        std::vector<std::int16_t> all;
+        for (const std::size_t count : pieces) {
+            std::vector<std::int16_t> piece(count);
+            synth.render(player, piece);
+            all.insert(all.end(), piece.begin(), piece.end());
+        }
+        return all;
+    };
+    constexpr std::size_t kTotal = 6000;
+    const std::vector<std::int16_t> whole = play({kTotal});
+    // The first tone's last sample sounding, as the player says.
+    MusicPlayer probe;
+    SpeakerSynth probeSynth;
+    ASSERT_TRUE(probe.tryAppend({MusicEntryKind::sound, 20, 1047}));
+    probe.start();
+    const Rendered r = renderEach(probeSynth, probe, kTotal);
+    const auto end = static_cast<std::size_t>(std::find(r.on.begin() + 100, r.on.end(), false) - r.on.begin());
+    ASSERT_LT(end, kTotal);
+
+    for (const int offset : {-40, -9, -8, -7, -1, 0, 1, 7, 8, 9, 23, 24, 25, 31, 32, 40, 300}) {
+        const auto split = static_cast<std::size_t>(static_cast<int>(end) + offset);
+        EXPECT_EQ(play({split, kTotal - split}), whole) << "split " << offset << " samples from the tone's end";
+    }
+    EXPECT_EQ(play({1, 479, 8, 2000, 7, kTotal - 2495}), whole) << "many small renders";
 }
 
 TEST(WavProbe, SplitsAHardEdgedSignalExactly)

@@ -9,6 +9,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace pwisp {
 namespace {
@@ -151,6 +154,40 @@ TEST_F(TracingTest, FailuresAreTracedAndPassedOn)
     // Ending the run is no failure: the call is traced without a result.
     EXPECT_THROW(tracing_.waitKey(), ProgramExit);
     EXPECT_EQ(lines(), "43200.00 waitKey\n");
+}
+
+} // namespace
+} // namespace pwisp
+
+namespace pwisp {
+namespace {
+
+// A trace that cannot be written ends the call with the write's failure, after the call itself
+// has done its work; each call's line is offered once, whatever the call's own ending.
+TEST(TracingLineWriterTest, AWriteFailureEndsTheCallAndEachLineIsOfferedOnce)
+{
+    testing::StillServices inner(AcceptedProfiles{false, true, true}, "ega");
+    std::vector<std::string> offered;
+    bool failing = false;
+    TracingServices tracing(
+        inner, [] { return 1.0; },
+        [&](std::string_view line) {
+            offered.emplace_back(line);
+            if (failing) {
+                throw std::runtime_error("disk full");
+            }
+        });
+
+    failing = true;
+    EXPECT_THROW(tracing.commandTail(), std::runtime_error);
+    EXPECT_THROW(tracing.clearScreen(), std::runtime_error);
+    // The refused mode's line is offered; the write's failure is what comes out.
+    EXPECT_THROW(tracing.setDisplayMode(12), std::runtime_error);
+    failing = false;
+    EXPECT_THROW(tracing.setDisplayMode(12), RunTimeError);
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"1.00 commandTail -> \"EGA\"", "1.00 clearScreen",
+                                        "1.00 setDisplayMode 12 -> error 5", "1.00 setDisplayMode 12 -> error 5"}));
 }
 
 } // namespace

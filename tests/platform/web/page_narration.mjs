@@ -106,9 +106,11 @@ try {
   check(screen?.name?.value?.startsWith("The game's screen"), `the canvas's label is "${screen?.name?.value}"`);
   check((await region(cdp, "The game's account")).live === 'polite', 'the account is not a polite live region');
   check((await region(cdp, "The game's alerts")).live === 'assertive', 'the alerts are not an assertive live region');
-  const rules = await lastLine("The game's account", (l) => l.startsWith('PIGMENTO WISP') || l.startsWith('Pigmento'),
-    'the rules page');
-  check(rules.length > 0, 'the rules page was not said');
+  // The title, then the rules page under it a sentence at a time, its prompt last.
+  await lastLine("The game's account", (l) => l === 'Press Any Key to Continue', 'the rules page');
+  const page = (await region(cdp, "The game's account")).lines;
+  check(page[0] === 'PIGMENTO WISP' && page[1]?.startsWith('Pigmento Wisp is a variation') &&
+    page[1].endsWith('for many years.'), `the rules page was said as "${page.slice(0, 2).join('" "')}"`);
 
   await press(' ');
   await press(' ');
