@@ -9,29 +9,6 @@ import { watch } from './watch.js';
 
 const startOffer = document.getElementById('start');
 
-// Chromium looks at the linked manifest and its icons once the page has loaded, a stretch of
-// its own work that a click at once would put into the title; it says when it is done (the
-// page can be installed) with beforeinstallprompt. The offer waits for that, or a second at most
-// (a browser that has no such look, an app already installed, a manifest that did not load).
-const kInstallLookCap_ms = 1000;
-let installLookDone = !('onbeforeinstallprompt' in window);
-const installLookWaiters = [];
-function installLookOver() {
-  installLookDone = true;
-  installLookWaiters.splice(0).forEach((then) => then());
-}
-if (!installLookDone) {
-  window.addEventListener('beforeinstallprompt', installLookOver, { once: true });
-}
-function afterInstallLook(then) {
-  if (installLookDone) {
-    then();
-    return;
-  }
-  installLookWaiters.push(then);
-  setTimeout(installLookOver, kInstallLookCap_ms);
-}
-
 function takeStart(event) {
   if (startOffer.hidden) {
     return;
@@ -69,10 +46,6 @@ export function offerStart() {
     run();
     return;
   }
-  afterInstallLook(showOffer);
-}
-
-function showOffer() {
   session.state = 'offered';
   watch.startOffered();
   startOffer.hidden = false;

@@ -75,26 +75,12 @@ async function axeAudits(browser, url) {
   return failures;
 }
 
-// Chromium's own installability check at the first load, before any gesture; and the start
-// offered only once Chromium has said the page can be installed (its look at the manifest and
-// icons done, so that a click at once does not put that work into the title).
+// Chromium's own installability check at the first load, before any gesture.
 async function installable(browser, url) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    window.addEventListener('beforeinstallprompt', () => {
-      window.installPromptAt_ms = performance.now();
-    });
-  });
   await page.goto(url);
   await page.waitForFunction(() => window.pwispStatus && window.pwispStatus.state === 'offered',
     { polling: 20, timeout: kSettle_ms });
-  const order = await page.evaluate(() => ({ prompt: window.installPromptAt_ms ?? null,
-    offer: window.pwispStatus.startOffered_ms }));
-  if (order.prompt === null || order.offer < order.prompt) {
-    await page.close();
-    return [`the start was offered at ${order.offer.toFixed(0)} ms, before Chromium found the page installable ` +
-      `(beforeinstallprompt ${order.prompt === null ? 'not yet fired' : `at ${order.prompt.toFixed(0)} ms`})`];
-  }
   const session = await page.createCDPSession();
   let errors = [];
   for (let tries = 0; tries < 50; ++tries) {
@@ -110,8 +96,7 @@ async function installable(browser, url) {
   if (errors.length > 0 || !manifestUrl) {
     return [`the first load cannot be installed: ${errors.join(', ')} (manifest ${manifestUrl})`];
   }
-  console.log(`  installable at the first load, before any gesture; the start offered ` +
-    `${(order.offer - order.prompt).toFixed(0)} ms after Chromium said so`);
+  console.log('  installable at the first load, before any gesture');
   return [];
 }
 
