@@ -55,14 +55,15 @@ done
 work=build/web-test
 rm -rf "$work"
 mkdir -p "$work"
-# One part a line, for stages.py: NAME AFTER CORES COMMAND. An engine keeps about two cores busy
-# (the browser, its sound server and the headless runs), a page case in Chromium about one.
+# One part a line, for stages.py: NAME AFTER CORES COMMAND. An engine (the browser, its sound
+# server and the headless runs) and a page case in Chromium each keep well under a core busy on
+# average, most of their time being the game's own waits.
 {
     # The audio worklet's speaker module, as built, through its exports.
     echo "speaker-module - 1 node --test tests/platform/web/speaker_module_test.mjs"
     for engine in ${engines//,/ }; do
         [[ $engine != none ]] || continue
-        echo "$engine - 2 node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp $native/app/pwisp" \
+        echo "$engine - 1 node tests/platform/web/play_in_browsers.mjs --site build/web --pwisp $native/app/pwisp" \
             "--wav-probe $native/tools/wav_probe/wav_probe --work $work/play --engines $engine --profiles $profiles"
     done
     for file in tests/platform/web/page_*.mjs; do

@@ -13,7 +13,8 @@ STAGE_CORES set to the cores it was given (for -j). A stage starts once everythi
 has passed and its cores are free, in the table's order: a stage that is ready but does not fit
 holds back the ones after it (a stage asking for more cores than the machine has gets them all,
 and runs alone). Lines of a log that match --summary (ctest's
-closing lines by default) are repeated in the summary.
+closing lines by default) are repeated in the summary, and each stage's time is given with the CPU
+time it used (of the processes it waited for), which is what its CORES should be near.
 
     stages.py --logs DIR [--cores N] [--list] [STAGE...]
 
@@ -41,6 +42,7 @@ class Stage:
         self.process = None
         self.started = None
         self.took = None
+        self.cpu = None  # user and system time of the stage and the processes it waited for
         self.result = None  # 'passed', 'failed', 'not run'
         self.log = None
 
@@ -134,14 +136,15 @@ def main():
             print(f'{stamp()} {stage.name}: started on {granted} core(s) ({stage.log})', flush=True)
         if not running:
             break
-        pid, status = os.wait()
+        pid, status, usage = os.wait4(-1, 0)
         for stage in running:
             if stage.process.pid == pid:
                 stage.process.returncode = os.waitstatus_to_exitcode(status)
                 stage.took = time.monotonic() - stage.started
+                stage.cpu = usage.ru_utime + usage.ru_stime
                 stage.result = 'passed' if stage.process.returncode == 0 else 'failed'
                 running.remove(stage)
-                print(f'{stamp()} {stage.name}: {stage.result} in {stage.took:.0f} s'
+                print(f'{stamp()} {stage.name}: {stage.result} in {stage.took:.0f} s, {stage.cpu:.0f} s of CPU'
                       + (f' (exit status {stage.process.returncode})' if stage.result == 'failed' else ''),
                       flush=True)
                 break
@@ -149,7 +152,7 @@ def main():
     summary = re.compile(args.summary)
     print(f'\n== summary after {time.monotonic() - begun:.0f} s')
     for stage in plan:
-        took = f' in {stage.took:.0f} s' if stage.took is not None else ''
+        took = f' in {stage.took:.0f} s, {stage.cpu:.0f} s of CPU' if stage.took is not None else ''
         print(f'{stage.name}: {stage.result}{took}' + (f'  ({stage.log})' if stage.log else ''))
         if stage.log:
             with open(stage.log, errors='replace') as log:

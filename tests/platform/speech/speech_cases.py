@@ -265,11 +265,16 @@ def keeps_up(pwisp, work):
             keys = ["1", "Up", "1", "Up", "1", "Up", "1"]
             game.key(*keys)
             sent = game.key("Return")
-            clue = voice.wait_for_start(f"Column {column}: ", sent, 5.0)
+            # The column that ends the game is followed at once by the end's alert, which cuts
+            # its clues short: sometimes before the voice has begun them.
+            clue = voice.wait_for_start((f"Column {column}: ", "YOU WIN!", "SORRY YOU LOSE!"), sent, 5.0)
             if clue is None:
                 fail(f"column {column}'s clues were not said")
                 return
-            if column == 10 or "4 in colour and place" in clue[1]:
+            if clue[1] == "SORRY YOU LOSE!" and column != 10:
+                fail(f"the game was lost at column {column}")
+                return
+            if column == 10 or clue[1] == "YOU WIN!" or "4 in colour and place" in clue[1]:
                 ended = sent
                 break
             time.sleep(0.2)

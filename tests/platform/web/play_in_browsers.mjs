@@ -447,7 +447,7 @@ async function playProfile(driver, pulse, site, opts, profile) {
     const dropouts = countDropouts(samples);
     if (atSpeaker.problems.length > 0) {
       failures.push(...atSpeaker.problems.map((text) => `sound at the speaker's node: ${text}`), ...toneFailures);
-    } else if (verdict.problems.length > 0 && lostAfterTheSpeaker(expected, heard, verdict, atSpeaker, kRate_hz)) {
+    } else if (verdict.problems.length > 0 && lostAfterTheSpeaker(expected, heard, verdict, speaker.tones, atSpeaker, kRate_hz)) {
       for (const text of toneFailures) {
         console.log('    reported, not failed (whole at the speaker\'s node, cut short on the way to the sink: ' +
           `samples dropped by the browser's output or the sound server): ${text}`);

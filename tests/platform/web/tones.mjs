@@ -138,13 +138,13 @@ export function describeTones(verdict, heard, rate_hz) {
 }
 
 // Whether what a recording of the sink lacks was lost after the page's speaker: the speaker's own
-// record (at its node; atSpeaker is compareTones' verdict on it) has each of those tones whole, and
+// record (its tones speakerTones, at its node; atSpeaker is compareTones' verdict on them) has each of those tones whole, and
 // every problem in the recording is a tone of its pitch cut short inside a run of tones, which is
 // what an output that drops samples to catch up on its clock makes. Anything else is the page's
 // to answer for: a tone missing, added, broken or out of tune, or the last tone before a quiet
 // spell cut short (which is what a page that suspended its sound too early would do). The tones
 // need their start here; verdict is compareTones' on the recording.
-export function lostAfterTheSpeaker(expected, heard, verdict, atSpeaker, rate_hz) {
+export function lostAfterTheSpeaker(expected, heard, verdict, speakerTones, atSpeaker, rate_hz) {
   const tolerance = kLengthTolerance_s * rate_hz;
   const cut = [];
   for (let j = 0; j < expected.length; ++j) {
@@ -153,8 +153,9 @@ export function lostAfterTheSpeaker(expected, heard, verdict, atSpeaker, rate_hz
       cut.push(j);
     }
   }
-  // (The speaker's record may begin inside its first tone: that one is not known to be whole.)
-  const wholeAtSpeaker = (j) => atSpeaker.problems.length === 0 && atSpeaker.heardAt[j] >= 0 && j !== atSpeaker.from;
+  // (The speaker's record may begin inside its first tone: that one is whole only at its length.)
+  const wholeAtSpeaker = (j) => atSpeaker.problems.length === 0 && atSpeaker.heardAt[j] >= 0 &&
+    Math.abs(speakerTones[atSpeaker.heardAt[j]].samples - expected[j].samples) <= tolerance;
   const insideRun = (j) => {
     const next = expected[j + 1];
     return next !== undefined && next.start - (expected[j].start + expected[j].samples) < 0.5 * rate_hz &&

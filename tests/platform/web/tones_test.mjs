@@ -84,6 +84,9 @@ const lossCases = [
     heard: [kTimed[0], tone(587, 80), tone(587, 90), ...kTimed.slice(2)], lost: false },
   { name: 'cut short where the speaker\'s record had not begun yet', heard: short(1, 140),
     speaker: kTimed.slice(2), lost: false },
+  { name: 'cut short where the speaker\'s record began inside the tone', heard: short(1, 140),
+    speaker: [tone(587, 150), ...kTimed.slice(2)], lost: false },
+  { name: 'the first tone cut short, whole at the speaker: lost on the way', heard: short(0, 160), lost: true },
   { name: 'cut short at the speaker too', heard: short(1, 140), speaker: short(1, 140), lost: false },
 ];
 
@@ -91,7 +94,8 @@ for (const c of lossCases) {
   test(c.name, () => {
     const verdict = compareTones(kTimed, c.heard, kRate_hz, { fromFirstNote: true });
     assert.notEqual(verdict.problems.length, 0);
-    const atSpeaker = compareTones(kTimed, c.speaker ?? kTimed, kRate_hz);
-    assert.equal(lostAfterTheSpeaker(kTimed, c.heard, verdict, atSpeaker, kRate_hz), c.lost);
+    const speaker = c.speaker ?? kTimed;
+    const atSpeaker = compareTones(kTimed, speaker, kRate_hz);
+    assert.equal(lostAfterTheSpeaker(kTimed, c.heard, verdict, speaker, atSpeaker, kRate_hz), c.lost);
   });
 }
