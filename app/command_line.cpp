@@ -5,6 +5,7 @@
 
 #include "named_choices.h"
 #include "shown_text.h"
+#include "utf8_path.h"
 #include "version.h"
 
 #include <CLI/CLI.hpp>
@@ -231,10 +232,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 
     result.headless = raw.headless;
     if (app.count("--script") > 0) {
-        result.scriptPath = raw.script;
+        result.scriptPath = pathFromUtf8(raw.script);
     }
     if (app.count("--trace") > 0) {
-        result.tracePath = raw.trace;
+        result.tracePath = pathFromUtf8(raw.trace);
     }
     FrontEndOptions& options = result.frontEnd;
     // CLI11 has already refused any other name.
@@ -248,10 +249,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     options.scaling = scalingFor(raw.scaling);
     options.startClock_centiseconds = *parseTimeOfDay(raw.clock);
     if (app.count("--wav") > 0) {
-        options.wavPath = raw.wav;
+        options.wavPath = pathFromUtf8(raw.wav);
     }
     if (app.count("--narration") > 0) {
-        options.narrationPath = raw.narration;
+        options.narrationPath = pathFromUtf8(raw.narration);
     }
     return result;
 }

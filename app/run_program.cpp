@@ -16,17 +16,13 @@
 #include "script_runner.h"
 #include "sdl_front_end.h"
 #include "tracing_services.h"
+#include "utf8_path.h"
 
-#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#ifdef SIGHUP
-#include <sys/types.h>
-#include <unistd.h>
-#endif
 
 namespace pwisp {
 
@@ -75,30 +71,6 @@ private:
     std::string held_;
     bool failed_ = false;
 };
-
-#ifdef SIGHUP
-// The window ends on SIGINT and SIGTERM as on closing it (SDL turns them into a quit, and the
-// window's waits let them through); a hang-up, which SDL leaves alone, is passed on as SIGTERM so
-// that it ends the window the same way, its trace finished.
-extern "C" void hangUpAsTerminate(int /*signal*/)
-{
-    ::kill(::getpid(), SIGTERM);
-}
-
-class HangUpAsTerminate {
-public:
-    HangUpAsTerminate() : previous_(std::signal(SIGHUP, hangUpAsTerminate)) {}
-    HangUpAsTerminate(const HangUpAsTerminate&) = delete;
-    HangUpAsTerminate& operator=(const HangUpAsTerminate&) = delete;
-    ~HangUpAsTerminate() { std::signal(SIGHUP, previous_ == SIG_ERR ? SIG_DFL : previous_); }
-
-private:
-    void (*previous_)(int) = nullptr;
-};
-#else
-// Windows has no hang-up signal.
-class HangUpAsTerminate {};
-#endif
 
 // Runs the game on services and turns the way it ended into a status, the message on err.
 int playGame(RunTimeServices& services, const GameFunction& game, std::ostream& err)
@@ -208,7 +180,7 @@ int runProgram(const std::vector<std::string>& arguments, const GameFunction& ga
     }
 
     if (!commandLine.headless) {
-        const HangUpAsTerminate hangUp;
+        // The window ends on SIGINT, SIGTERM and SIGHUP itself, its outputs finished.
         return playAndFinish(commandLine, options, game, err);
     }
     // Caught from before the first output is opened until the last is closed.

@@ -1,3 +1,9 @@
+if(WIN32)
+  # The zip and the installer of the Windows build.
+  include(${CMAKE_CURRENT_LIST_DIR}/windows/Packaging.cmake)
+  return()
+endif()
+
 # The Debian package of the game, made by `cpack -G DEB` in a release build: pwisp with its
 # desktop files, and Depends worked out by dpkg-shlibdeps from what the binary links. The
 # program goes to /usr/games (PWISP_INSTALL_GAMESDIR), as a package of the games section must;

@@ -9,9 +9,9 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev li
 # WebKitGTK's WebDriver and MiniBrowser), a sound server to play into and record from, and npm.
 web_packages=(cmake ninja-build emscripten python3)
 if [[ "${1:-}" == "--for-tests" ]]; then
-    packages+=(xvfb xauth x11-apps xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev lintian
+    packages+=(xvfb xauth x11-apps x11-utils xdotool imagemagick python3 clang desktop-file-utils appstream dpkg-dev lintian
                "${web_packages[@]}" chromium firefox-esr webkit2gtk-driver pulseaudio pulseaudio-utils
-               speech-dispatcher speech-dispatcher-audio-plugins)
+               speech-dispatcher speech-dispatcher-audio-plugins libxdamage-dev)
     command -v npm >/dev/null || packages+=(npm)
 elif [[ "${1:-}" == "--for-web" ]]; then
     packages=("${web_packages[@]}")

@@ -2,8 +2,8 @@
 # Sets up what is missing, then builds and runs every test: the unit tests, the headless
 # whole-program scripts and the real window under Xvfb, in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build (GCC) and in an optimised Clang build, both with warnings as
-# errors; the pictures and sound of the two builds compared byte for byte; and the web page
-# played in three browsers against the Clang build's headless runs.
+# errors; the pictures and sound of the two builds compared byte for byte; the web page played
+# in three browsers against the Clang build's headless runs; and the Windows program under wine.
 #
 # The stages below run side by side as far as the machine's cores allow (tests/support/stages.py):
 # each writes its log to build/test-logs/STAGE.log, and the summary at the end names the stages
@@ -24,5 +24,7 @@ browsers        page,build-ci-clang      8      scripts/test-web.sh build/ci-cla
 ci              build-ci                 4      ctest --preset ci -j "$STAGE_CORES"
 ci-clang        build-ci-clang           3      ctest --preset ci-clang -j "$STAGE_CORES"
 compare         build-ci,build-ci-clang  1      tests/support/check-determinism.sh
-# more stages (the Windows build under wine) go here, one line each
+# The Windows program, built with MinGW-w64 and tested under wine in its own tree and prefix;
+# the Clang tree only for comparing outputs.
+windows         build-ci-clang           4      JOBS="$STAGE_CORES" tests/windows/stage.sh build/ci-clang
 STAGES

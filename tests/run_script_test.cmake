@@ -5,7 +5,8 @@ include(${SETTINGS})
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
-execute_process(COMMAND ${PWISP} --headless --script ${SCRIPT} ${ARGS}
+# EMULATOR runs a cross-built program (wine for the Windows build); empty, it is nothing.
+execute_process(COMMAND ${EMULATOR} ${PWISP} --headless --script ${SCRIPT} ${ARGS}
                 WORKING_DIRECTORY ${WORK_DIR}
                 RESULT_VARIABLE status
                 OUTPUT_VARIABLE out
@@ -31,7 +32,7 @@ foreach(file ${PICTURES})
     file(COPY_FILE ${produced} ${file})
     message(STATUS "refreshed ${file}")
   else()
-    execute_process(COMMAND ${COMPARE} ${produced} ${file} RESULT_VARIABLE different OUTPUT_VARIABLE report)
+    execute_process(COMMAND ${EMULATOR} ${COMPARE} ${produced} ${file} RESULT_VARIABLE different OUTPUT_VARIABLE report)
     if(different)
       message(FATAL_ERROR "${produced} differs from its golden copy ${file}: ${report}")
     endif()

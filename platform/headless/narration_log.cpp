@@ -1,6 +1,8 @@
 // One line per sentence of the account, the time first, as in a trace.
 #include "narration_log.h"
 
+#include "utf8_path.h"
+
 #include <array>
 #include <cstdio>
 #include <string>

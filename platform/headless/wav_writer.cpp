@@ -1,6 +1,8 @@
 // The WAV writer: a 44-byte RIFF header for 16-bit mono PCM, then the samples little-endian.
 #include "wav_writer.h"
 
+#include "utf8_path.h"
+
 #include <algorithm>
 #include <limits>
 #include <string_view>

@@ -4,6 +4,7 @@
 
 #include "output_file.h"
 #include "shown_text.h"
+#include "utf8_path.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -69,7 +70,7 @@ bool encodeIndexed(const FrameBuffer& frame, const png_color* colors, int colorC
 
 void writePng(const std::filesystem::path& path, const FrameBuffer& frame, const std::array<Rgb, 16>& palette)
 {
-    const std::string name = shownText(path.string());
+    const std::string name = shownText(utf8Name(path));
     if (frame.width() <= 0 || frame.height() <= 0) {
         throw PngWriteError(name + ": cannot write an empty picture");
     }

@@ -4,6 +4,7 @@
 
 #include "key_names.h"
 #include "shown_text.h"
+#include "utf8_path.h"
 
 #include <array>
 #include <cerrno>
@@ -132,11 +133,11 @@ public:
             if (!endsWithPng(words[1])) {
                 fail("snap file name must end in .png: " + quoted(words[1]));
             }
-            command.path = std::filesystem::path(std::string(words[1]));
+            command.path = pathFromUtf8(words[1]);
         } else if (name == "text") {
             command.kind = ScriptCommand::Kind::text;
             expectOneArgument(name, argumentCount, "a file name");
-            command.path = std::filesystem::path(std::string(words[1]));
+            command.path = pathFromUtf8(words[1]);
         } else if (name == "quit") {
             command.kind = ScriptCommand::Kind::quit;
             if (argumentCount != 0) {
@@ -200,7 +201,7 @@ Script parseScript(std::string_view text, std::string_view fileName)
 
 Script loadScript(const std::filesystem::path& path)
 {
-    const std::string fileName = path.string();
+    const std::string fileName = utf8Name(path);
     const auto failure = [&](int error) {
         return ScriptError(shownText(fileName) + ": cannot read (" + std::strerror(error) + ")");
     };

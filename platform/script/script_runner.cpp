@@ -5,6 +5,7 @@
 #include "output_file.h"
 #include "png_writer.h"
 #include "run_time_error.h"
+#include "utf8_path.h"
 
 #include <string>
 #include <utility>

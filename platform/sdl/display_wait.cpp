@@ -20,7 +20,15 @@ sigset_t endingSignals()
     sigemptyset(&ending);
     sigaddset(&ending, SIGINT);
     sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
     return ending;
+}
+
+volatile std::sig_atomic_t hangUpArrived = 0;
+
+void noteHangUp(int /*signal*/)
+{
+    hangUpArrived = 1;
 }
 
 } // namespace
@@ -47,22 +55,46 @@ void DisplayWait::wait(std::chrono::microseconds timeout) const
         return;
     }
     // SDL's own wait on the connection sleeps through a signal (it polls again on EINTR), so a
-    // SIGINT or SIGTERM would only be seen when the wait times out. Held off from here, one that
-    // arrives is let in by ppoll itself and ends it; one already caught is turned into a quit
-    // event by the pump below.
+    // SIGINT, SIGTERM or SIGHUP would only be seen when the wait times out. Held off from here,
+    // one that arrives is let in by ppoll itself and ends it; one already caught is turned into a
+    // quit by the pump below.
     const sigset_t ending = endingSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &ending, &previous);
     // A present waits for the server's reply and takes in whatever events came before it; those
     // are in Xlib's queue, not on the connection, so pump them out before sleeping on it.
     SDL_PumpEvents();
-    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !HangUpEndsTheWindow::hungUp()) {
         pollfd connection{connection_fd_, POLLIN, 0};
         const timespec until{static_cast<std::time_t>(timeout.count() / 1'000'000),
                              static_cast<long>(timeout.count() % 1'000'000) * 1000L};
         ppoll(&connection, 1, &until, &previous);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+HangUpEndsTheWindow::HangUpEndsTheWindow()
+{
+    struct sigaction now {};
+    if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction noting {};
+    noting.sa_handler = &noteHangUp;
+    sigemptyset(&noting.sa_mask);
+    installed_ = sigaction(SIGHUP, &noting, &previous_) == 0;
+}
+
+HangUpEndsTheWindow::~HangUpEndsTheWindow()
+{
+    if (installed_) {
+        sigaction(SIGHUP, &previous_, nullptr);
+    }
+}
+
+bool HangUpEndsTheWindow::hungUp()
+{
+    return hangUpArrived != 0;
 }
 
 EndingSignalsHeldOff::EndingSignalsHeldOff()

@@ -1,18 +1,17 @@
-// The SDL audio device, its fallbacks, and the lock that holds the player's tick off.
+// The SDL audio device's life (its states and the helpers that wait on the sound library), its
+// fallbacks, and the lock that holds the player's tick off.
 #include "sdl_audio.h"
 
 #include "display_wait.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <span>
 #include <string>
-#include <unistd.h>
+#include <utility>
 
 namespace pwisp {
 
@@ -43,47 +42,93 @@ constexpr const char* kMusicServerLatency_ms = "250";
 constexpr const char* kSoundServerLatency_ms = "11";
 constexpr const char* kServerLatencyVariable = "PULSE_LATENCY_MSEC";
 
-bool dummyDriver()
-{
-    const char* driver = SDL_GetCurrentAudioDriver();
-    return driver != nullptr && std::strcmp(driver, "dummy") == 0;
-}
 constexpr std::size_t kGameThreadChunkFrames = 480;
 // After a long stall (a debugger, a suspended process) the game thread does not race through
 // the missed ticks: it catches up at most this much.
 constexpr std::int64_t kMaxCatchUpSamples = kSampleRate_hz / 4;
 
-// Points standard error at /dev/null for as long as it lives, then back.
-class QuietStandardError {
-public:
-    QuietStandardError()
-    {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && nowhere >= 0) {
-            dup2(nowhere, STDERR_FILENO);
-        }
-        if (nowhere >= 0) {
-            close(nowhere);
-        }
-    }
-    ~QuietStandardError()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
+bool dummyDriver()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver != nullptr && std::strcmp(driver, "dummy") == 0;
+}
 
-private:
-    int saved_ = -1;
-};
+bool isOpen(DeviceState state)
+{
+    return state == DeviceState::playingMusic || state == DeviceState::playingSound ||
+           state == DeviceState::fallingSilent;
+}
+
+// No changes allowed: the synth renders 48 kHz mono 16-bit and nothing else. The device opens
+// paused.
+SDL_AudioDeviceID openPaused(int bufferFrames, SDL_AudioCallback callback, void* userdata)
+{
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate_hz;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = static_cast<Uint16>(bufferFrames);
+    wanted.callback = callback;
+    wanted.userdata = userdata;
+    SDL_AudioSpec obtained{};
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
 
 } // namespace
+
+DeviceState nextDeviceState(DeviceState now, DeviceEvent event, bool musicDevice)
+{
+    using S = DeviceState;
+    const S playing = musicDevice ? S::playingMusic : S::playingSound;
+    switch (event) {
+    case DeviceEvent::probeFound:
+        return now == S::probing ? S::closed : now == S::probingForASound ? S::opening : now;
+    case DeviceEvent::probeFoundNothing:
+        return now == S::probing || now == S::probingForASound ? S::absent : now;
+    case DeviceEvent::soundStarted:
+        return now == S::probing ? S::probingForASound : now == S::closed || now == S::closing ? S::opening : now;
+    case DeviceEvent::opened:
+        return now == S::opening ? playing : now;
+    case DeviceEvent::openFailed:
+        return now == S::opening ? S::absent : now;
+    case DeviceEvent::wentQuiet:
+        return now == S::playingMusic || now == S::playingSound ? S::fallingSilent : now;
+    case DeviceEvent::soundAgain:
+        return now == S::fallingSilent ? playing : now;
+    case DeviceEvent::silenceLasted:
+        return now == S::fallingSilent ? S::closing : now;
+    case DeviceEvent::soundOnSilentMusic:
+        return musicDevice && (now == S::playingMusic || now == S::fallingSilent) ? S::closing : now;
+    case DeviceEvent::closeDone:
+        return now == S::closing ? S::closed : now;
+    }
+    return now;
+}
+
+const char* deviceStateName(DeviceState state)
+{
+    switch (state) {
+    case DeviceState::probing:
+        return "probing";
+    case DeviceState::probingForASound:
+        return "probing-for-a-sound";
+    case DeviceState::closed:
+        return "closed";
+    case DeviceState::opening:
+        return "opening";
+    case DeviceState::playingMusic:
+        return "playing-music";
+    case DeviceState::playingSound:
+        return "playing-sound";
+    case DeviceState::fallingSilent:
+        return "falling-silent";
+    case DeviceState::closing:
+        return "closing";
+    case DeviceState::absent:
+        return "absent";
+    }
+    return "?";
+}
 
 SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     : player_(player), times_(times), muted_(muted)
@@ -92,61 +137,238 @@ SdlAudio::SdlAudio(MusicPlayer& player, bool muted, AudioCallbackTimes* times)
     // kMusicServerLatency_ms), unless the user has chosen it. The variable is made here, before
     // any other thread runs: later opens only change its value, which leaves the environment's
     // table as it is for threads that read it meanwhile.
+#ifdef _WIN32
+    // The variable is for SDL's PulseAudio driver. Windows' own drivers do not read it, but under
+    // wine it reaches wine's PulseAudio client in this process, whose WASAPI stream it starves:
+    // a beep comes out in pieces, most of it lost. The Windows program leaves it alone.
+    serverLatencyChosen_ = true;
+#else
     serverLatencyChosen_ = std::getenv(kServerLatencyVariable) != nullptr;
+#endif
     if (!serverLatencyChosen_) {
         setenv(kServerLatencyVariable, kSoundServerLatency_ms, 1);
     }
     // Finding a device (loading the sound library, connecting to a sound server) takes tens of
-    // milliseconds: it runs beside the window's first picture instead of before it.
-    probing_.store(true);
+    // milliseconds, and loading the library beside the window's own start would hold the window
+    // up: the look begins once the first picture is out (lookForDevice), or with the first sound
+    // if that comes first.
+}
+
+void SdlAudio::lookForDevice()
+{
+    if (lookStarted_) {
+        return;
+    }
+    lookStarted_ = true;
+    // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a device;
+    // what came of it is said in one line when it is known. The sieve is held from here, so that
+    // it stands before anything else is said; the helper lets it go.
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    shared_->sieve.hold();
+    startHelper(
+        [shared = shared_, self = this] {
+            std::string problem;
+            bool found = false;
+            bool dummy = false;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                problem = SDL_GetError();
+            } else if (dummyDriver()) {
+                // SDL's dummy driver sounds nothing: a thread of its own waking for every buffer
+                // would only keep time, which the game thread does.
+                dummy = true;
+            } else if (self->state_.load() == DeviceState::probingForASound) {
+                // A sound is waiting already: its own open is the test (a failure there is
+                // reported as this one would be).
+                found = true;
+            } else if (const SDL_AudioDeviceID device = openPaused(kSoundBufferFrames, &SdlAudio::callback, self);
+                       device != 0) {
+                // Opened only to learn that a device can be had (and to have the driver loaded):
+                // the first sound opens it again with the buffers that suit it. Closed here,
+                // before the game's first sound, which would otherwise wait for a close in
+                // progress.
+                SDL_CloseAudioDevice(device);
+                found = true;
+            } else {
+                problem = SDL_GetError();
+            }
+            if (!found && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+            shared->sieve.release();
+            const std::lock_guard<std::mutex> news(shared->lock);
+            if (shared->abandoned) {
+                return;
+            }
+            if (found) {
+                self->handle(DeviceEvent::probeFound);
+            } else {
+                self->problem_ = problem;
+                self->dummy_ = dummy;
+                self->news_ = DeviceEvent::probeFoundNothing;
+            }
+        },
+        false);
+}
+
+SdlAudio::~SdlAudio()
+{
+    shutDown();
+}
+
+bool SdlAudio::shutDown()
+{
+    if (shutDown_) {
+        return leftRunning_;
+    }
+    // A window that ends before its first picture does not start looking on the way out.
+    lookStarted_ = true;
+    stopPlayer();
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    shutDown_ = true;
+    shared_->abandoned = true;
+    // On the way out a device is paused, after which SDL calls the callback no more, and left to
+    // the end of the process instead of closed: closing waits for SDL's audio thread, which on a
+    // sound server sleeps until the server next asks for sound (up to most of a second with
+    // PulseAudio's null sink, whatever the stream's buffer), and a close or a signal must end the
+    // program within 200 ms. A helper still waiting on the sound library (a probe, an open or a
+    // close) is left to the end of the process too: it finds the window gone and touches nothing.
+    if (isOpen(state_)) {
+        SDL_PauseAudioDevice(device_, 1);
+        leftRunning_ = true;
+    }
+    for (Helper& helper : helpers_) {
+        if (helper.done->load(std::memory_order_acquire)) {
+            helper.thread.join();
+        } else {
+            helper.thread.detach();
+            leftRunning_ = true;
+        }
+    }
+    helpers_.clear();
+    shared_->sieve.releaseAll();
+    if (!leftRunning_ && SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // The audio subsystem is up exactly while a device can be had.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (times_ != nullptr) {
+        times_->endState.store(deviceStateName(state_));
+        times_->closed.store(true);
+    }
+    return leftRunning_;
+}
+
+void SdlAudio::handle(DeviceEvent event)
+{
+    const DeviceState from = state_;
+    const DeviceState to = nextDeviceState(from, event, deviceFrames_ == kMusicBufferFrames);
+    if (to == from) {
+        return;
+    }
+    state_ = to;
+    enter(from);
+}
+
+void SdlAudio::enter(DeviceState from)
+{
+    switch (state_.load()) {
+    case DeviceState::opening:
+        // A device still closing is left to finish on its own helper: on a sound server its close
+        // can take most of a second, and this sound's device is another one.
+        if (!serverLatencyChosen_) {
+            setenv(kServerLatencyVariable,
+                   deviceFrames_ == kMusicBufferFrames ? kMusicServerLatency_ms : kSoundServerLatency_ms, 1);
+        }
+        shared_->sieve.hold();
+        startHelper(
+            [shared = shared_, self = this, frames = deviceFrames_] {
+                const SDL_AudioDeviceID device = openPaused(frames, &SdlAudio::callback, self);
+                const std::string problem = device == 0 ? SDL_GetError() : "";
+                shared->sieve.release();
+                const std::lock_guard<std::mutex> news(shared->lock);
+                if (shared->abandoned) {
+                    return; // left paused: its callback never runs
+                }
+                if (device == 0) {
+                    self->problem_ = problem;
+                    self->news_ = DeviceEvent::openFailed;
+                    return;
+                }
+                self->device_ = device;
+                self->handle(DeviceEvent::opened);
+            },
+            false);
+        break;
+    case DeviceState::playingMusic:
+    case DeviceState::playingSound:
+        if (from == DeviceState::opening) {
+            // The device is still paused, so its callback has not run yet: these are not shared
+            // so far. Its first callback comes at once, so the sound starts no later than it
+            // would on a device left open (the next buffer of one), whose queue holds silence
+            // before it.
+            quiet_ = false;
+            if (times_ != nullptr) {
+                times_->lastStart_ns.store(-1);
+                times_->opens.fetch_add(1);
+            }
+            SDL_PauseAudioDevice(device_, 0);
+        }
+        silentSince_.reset();
+        break;
+    case DeviceState::fallingSilent:
+        silentSince_ = std::chrono::steady_clock::now();
+        break;
+    case DeviceState::closing: {
+        // Once paused, SDL calls the callback no more: from here on the player is this thread's.
+        SDL_PauseAudioDevice(device_, 1);
+        const SDL_AudioDeviceID device = device_;
+        device_ = 0;
+        silentSince_.reset();
+        startHelper([device] { SDL_CloseAudioDevice(device); }, true);
+        if (times_ != nullptr) {
+            times_->silentCloses.fetch_add(1);
+        }
+        break;
+    }
+    case DeviceState::absent:
+        // No device at all, or it went away since (unplugged): the game thread keeps the music's
+        // time from when the sound started.
+        if (!dummy_) {
+            reportSilence(problem_);
+        }
+        driveFromGameThread();
+        break;
+    case DeviceState::probing:
+    case DeviceState::probingForASound:
+    case DeviceState::closed:
+        break;
+    }
+}
+
+void SdlAudio::startHelper(std::function<void()> work, bool closes)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
     const EndingSignalsHeldOff signalsStayWithTheGameThread;
-    probe_ = std::thread([this] {
-        probe();
-        probing_.store(false, std::memory_order_release);
+    helpers_.push_back(Helper{std::thread([work = std::move(work), done] {
+                                  work();
+                                  done->store(true, std::memory_order_release);
+                              }),
+                              done, closes});
+}
+
+void SdlAudio::reapHelpers()
+{
+    std::erase_if(helpers_, [](Helper& helper) {
+        if (!helper.done->load(std::memory_order_acquire)) {
+            return false;
+        }
+        helper.thread.join();
+        return true;
     });
 }
 
-void SdlAudio::probe()
+bool SdlAudio::closeUnderWay() const
 {
-    bool dummy = false;
-    // Sound libraries (ALSA's above all) print their own complaints while SDL looks for a
-    // device; what came of it is said by finishProbe, in one line.
-    const QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        probeProblem_ = SDL_GetError();
-        return;
-    }
-    // SDL's dummy driver (asked for by SDL_AUDIODRIVER) sounds nothing: a thread of its own
-    // waking for every buffer would only keep time, which the game thread does.
-    dummy = dummyDriver();
-    if (!dummy && openDevice(kSoundBufferFrames)) {
-        // Opened only to learn that a device can be had (and to have the driver loaded): the
-        // first sound opens it again with the buffers that suit it. Closed here, before the
-        // game's first sound, which would otherwise wait for a close in progress.
-        SDL_PauseAudioDevice(device_, 1);
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-        probeFound_ = true;
-        return;
-    }
-    probeProblem_ = dummy ? std::string() : std::string(SDL_GetError());
-    probeDummy_ = dummy;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlAudio::finishProbe()
-{
-    if (!probe_.joinable()) {
-        return;
-    }
-    probe_.join();
-    if (probeFound_) {
-        return;
-    }
-    if (!probeDummy_) {
-        reportSilence(probeProblem_);
-    }
-    driveFromGameThread();
+    return std::any_of(helpers_.begin(), helpers_.end(), [](const Helper& helper) { return helper.closes; });
 }
 
 void SdlAudio::reportSilence(const std::string& problem)
@@ -157,100 +379,9 @@ void SdlAudio::reportSilence(const std::string& problem)
 
 void SdlAudio::driveFromGameThread()
 {
-    drivenByGameThread_ = true;
-    driveStart_ = std::chrono::steady_clock::now();
+    driveStart_ = soundStartedAt_.value_or(std::chrono::steady_clock::now());
     samplesDriven_ = 0;
     scratch_.resize(kGameThreadChunkFrames);
-}
-
-SdlAudio::~SdlAudio()
-{
-    finishProbe();
-    stopPlayer();
-    // On the way out a device is paused, after which SDL calls the callback no more, and left to
-    // the end of the process instead of closed: closing waits for SDL's audio thread, which on a
-    // sound server sleeps until the server next asks for sound (up to most of a second with
-    // PulseAudio's null sink, whatever the stream's buffer), and a close or a signal must end the
-    // program within 200 ms. A close already under way is left to the end of the process too.
-    bool leftOpen = false;
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, 1);
-        leftOpen = true;
-    }
-    reapCloses(false);
-    for (Closing& closing : closings_) {
-        closing.thread.detach();
-        leftOpen = true;
-    }
-    closings_.clear();
-    if (!drivenByGameThread_ && !leftOpen) {
-        // The audio subsystem is up exactly while a device can be had.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    if (times_ != nullptr) {
-        times_->closed.store(true);
-    }
-}
-
-bool SdlAudio::openDevice(int bufferFrames)
-{
-    const bool music = bufferFrames == kMusicBufferFrames;
-    if (!serverLatencyChosen_) {
-        setenv(kServerLatencyVariable, music ? kMusicServerLatency_ms : kSoundServerLatency_ms, 1);
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate_hz;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = static_cast<Uint16>(bufferFrames);
-    wanted.callback = &SdlAudio::callback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: the synth renders 48 kHz mono 16-bit and nothing else.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        return false;
-    }
-    deepStream_ = music;
-    // The device opens paused, so its callback has not run yet: these are not shared so far.
-    quiet_ = false;
-    silentSince_.reset();
-    if (times_ != nullptr) {
-        times_->lastStart_ns.store(-1);
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
-}
-
-void SdlAudio::closeDevice()
-{
-    // Once paused, SDL calls the callback no more: from here on the player is this thread's.
-    SDL_PauseAudioDevice(device_, 1);
-    const SDL_AudioDeviceID device = device_;
-    device_ = 0;
-    silentSince_.reset();
-    reapCloses(false);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    const EndingSignalsHeldOff signalsStayWithTheGameThread;
-    closings_.push_back(Closing{std::thread([device, done] {
-                                    SDL_CloseAudioDevice(device);
-                                    done->store(true, std::memory_order_release);
-                                }),
-                                done});
-    if (times_ != nullptr) {
-        times_->silentCloses.fetch_add(1);
-    }
-}
-
-void SdlAudio::reapCloses(bool all)
-{
-    std::erase_if(closings_, [all](Closing& closing) {
-        if (!all && !closing.done->load(std::memory_order_acquire)) {
-            return false;
-        }
-        closing.thread.join();
-        return true;
-    });
 }
 
 void SdlAudio::callback(void* userdata, Uint8* stream, int length_bytes)
@@ -288,54 +419,40 @@ void SdlAudio::fill(std::span<std::int16_t> out)
     quiet_ = !player_.running() && std::all_of(out.begin(), out.end(), [](std::int16_t sample) { return sample == 0; });
 }
 
+bool SdlAudio::deviceSilent() const
+{
+    SDL_LockAudioDevice(device_);
+    const bool silent = quiet_ && !player_.running();
+    SDL_UnlockAudioDevice(device_);
+    return silent;
+}
+
 void SdlAudio::withTickHeldOff(const std::function<void()>& action)
 {
-    // The first sound (the introduction's tune) waits for the probe if it is still running.
-    finishProbe();
-    if (device_ != 0 && deepStream_) {
-        // A music stream fallen silent holds up to its server latency of silence, which a sound
-        // started on it would wait behind: the sound gets a device of its own instead.
-        SDL_LockAudioDevice(device_);
-        const bool silent = quiet_ && !player_.running();
-        SDL_UnlockAudioDevice(device_);
-        if (silent) {
-            closeDevice();
-        }
+    lookForDevice();
+    const std::lock_guard<std::mutex> guard(shared_->lock);
+    const DeviceState now = state_;
+    if (deviceFrames_ == kMusicBufferFrames &&
+        (now == DeviceState::playingMusic || now == DeviceState::fallingSilent) && deviceSilent()) {
+        handle(DeviceEvent::soundOnSilentMusic);
     }
     const bool wasRunning = player_.running();
-    if (device_ == 0) {
+    if (!isOpen(state_)) {
+        // No callback runs: the lock alone holds the tick off (a device being opened starts
+        // calling back only with it).
         action();
-        if (drivenByGameThread_ || wasRunning || !player_.running()) {
+        if (wasRunning || !player_.running()) {
             return;
         }
-        // The speaker has been silent with the device closed: open it for this sound. The
-        // device's first callback comes at once, so the sound starts no later than it would
-        // on a device left open (the next buffer of one), whose queue holds silence before it.
-        if (times_ != nullptr) {
-            times_->startAsked_ns.store(TimingLog::now_ns());
-        }
-        // A device still closing is left to finish on its own thread: on a sound server its close
-        // can take most of a second, and this sound's device is another one.
-        reapCloses(false);
-        bool opened = false;
-        std::string problem;
-        {
-            const QuietStandardError quiet;
-            opened = openDevice(player_.queued() >= kMusicEntries ? kMusicBufferFrames : kSoundBufferFrames);
-            if (!opened) {
-                problem = SDL_GetError();
+        const DeviceState before = state_;
+        if (before == DeviceState::probing || before == DeviceState::closed || before == DeviceState::closing) {
+            deviceFrames_ = player_.queued() >= kMusicEntries ? kMusicBufferFrames : kSoundBufferFrames;
+            soundStartedAt_ = std::chrono::steady_clock::now();
+            if (times_ != nullptr) {
+                times_->startAsked_ns.store(TimingLog::now_ns());
             }
         }
-        if (opened && times_ != nullptr) {
-            times_->opens.fetch_add(1);
-        }
-        if (!opened) {
-            // The device went away since (unplugged): the game thread keeps the music's time.
-            reportSilence(problem);
-            reapCloses(true);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            driveFromGameThread();
-        }
+        handle(DeviceEvent::soundStarted);
         return;
     }
     // Unlock on the way out whether or not the action throws.
@@ -351,34 +468,53 @@ void SdlAudio::withTickHeldOff(const std::function<void()>& action)
     }
 }
 
+bool SdlAudio::needsAttention() const
+{
+    switch (state_.load(std::memory_order_acquire)) {
+    case DeviceState::closed:
+    case DeviceState::closing:
+        return false;
+    case DeviceState::absent:
+        return player_.running();
+    default:
+        return true;
+    }
+}
+
 void SdlAudio::attend()
 {
-    if (probe_.joinable()) {
-        if (probing_.load(std::memory_order_acquire)) {
-            return;
-        }
-        finishProbe();
+    std::unique_lock<std::mutex> guard(shared_->lock);
+    reapHelpers();
+    if (news_) {
+        const DeviceEvent news = *news_;
+        news_.reset();
+        handle(news);
     }
-    if (drivenByGameThread_) {
+    switch (state_.load()) {
+    case DeviceState::absent:
+        guard.unlock();
         driveWithoutDevice();
-        return;
-    }
-    if (device_ == 0) {
-        return;
-    }
-    bool silent = false;
-    SDL_LockAudioDevice(device_);
-    silent = quiet_ && !player_.running();
-    SDL_UnlockAudioDevice(device_);
-    if (!silent) {
-        silentSince_.reset();
-        return;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (!silentSince_) {
-        silentSince_ = now;
-    } else if (now - *silentSince_ >= kSilenceBeforeClosing) {
-        closeDevice();
+        break;
+    case DeviceState::playingMusic:
+    case DeviceState::playingSound:
+        if (deviceSilent()) {
+            handle(DeviceEvent::wentQuiet);
+        }
+        break;
+    case DeviceState::fallingSilent:
+        if (!deviceSilent()) {
+            handle(DeviceEvent::soundAgain);
+        } else if (std::chrono::steady_clock::now() - *silentSince_ >= kSilenceBeforeClosing) {
+            handle(DeviceEvent::silenceLasted);
+        }
+        break;
+    case DeviceState::closing:
+        if (!closeUnderWay()) {
+            handle(DeviceEvent::closeDone);
+        }
+        break;
+    default:
+        break;
     }
 }
 

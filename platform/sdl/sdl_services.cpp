@@ -20,8 +20,8 @@ namespace {
 constexpr auto kClockSpinPumpInterval = std::chrono::milliseconds(40);
 
 // A key wait sleeps on the display connection: a key, a close or any other event from the
-// display wakes it at once, and so do SIGINT and SIGTERM, so a key is not held back at all and
-// an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
+// display wakes it at once, and so do SIGINT, SIGTERM and SIGHUP, so a key is not held back at all
+// and an idle key wait needs no wake-up of its own. It wakes by itself only while the sound needs
 // the game thread (kEmptyPollWait_ms in the game's key loop, kLongestWait_ms in waitKey: to close
 // the audio device once silent, or to keep the music's time without one), for a script's next
 // step, and once in kQuietWait_ms as a safety net.
@@ -80,9 +80,9 @@ WindowSettings windowSettings(const FrontEndOptions& options)
 
 SdlServices::SdlSession::~SdlSession()
 {
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
-        // A device left to the end of the process (SdlAudio's destructor): quitting the audio
-        // subsystem would wait for its thread after all.
+    if (leaveAudioRunning || SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+        // A device or a helper left to the end of the process (SdlAudio::shutDown): quitting the
+        // audio subsystem would wait for them after all.
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return;
     }
@@ -135,7 +135,7 @@ void SdlServices::hushForKey()
 SdlServices::~SdlServices()
 {
     // The callback must be done with the player before anything of it goes away.
-    audio_.stopPlayer();
+    session_.leaveAudioRunning = audio_.shutDown();
 }
 
 std::optional<double> SdlServices::scriptWaitLeft_s() const
@@ -157,13 +157,17 @@ double SdlServices::runTime_s() const
 
 void SdlServices::pumpEvents()
 {
+    if (HangUpEndsTheWindow::hungUp()) {
+        throw ProgramExit(0);
+    }
     // One pump, then the queue drained without pumping again for every event.
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         switch (event.type) {
         case SDL_QUIT:
-            // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event.
+            // Closing the window, or SIGINT/SIGTERM, which SDL turns into this event (SIGHUP is
+            // looked at above).
             throw ProgramExit(0);
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -234,7 +238,9 @@ void SdlServices::attend(ScriptPoint point)
 void SdlServices::present()
 {
     if (!timing_) {
-        window_.presentIfChanged(machine());
+        if (window_.presentIfChanged(machine()) != Presented::nothing) {
+            audio_.lookForDevice();
+        }
         return;
     }
     const std::uint64_t fullRedraws = window_.counts().fullRedraws;
@@ -244,6 +250,7 @@ void SdlServices::present()
     if (presented != Presented::nothing) {
         timing_->presented(presented == Presented::newPicture, window_.counts().fullRedraws != fullRedraws,
                            TimingLog::now_ns() - wall0_ns, TimingLog::threadCpu_ns() - cpu0_ns);
+        audio_.lookForDevice();
     }
 }
 

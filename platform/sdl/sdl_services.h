@@ -50,6 +50,9 @@ private:
     // Quits SDL after everything else of the window front end has gone.
     struct SdlSession {
         SdlSession() = default;
+        // A helper of the audio device is still inside SDL: quitting SDL would pull its
+        // subsystem away from under it.
+        bool leaveAudioRunning = false;
         SdlSession(const SdlSession&) = delete;
         SdlSession& operator=(const SdlSession&) = delete;
         ~SdlSession();
@@ -80,6 +83,7 @@ private:
     SdlSession session_;
     SdlWindow window_;
     DisplayWait displayWait_{window_.sdlWindow()};
+    HangUpEndsTheWindow hangUp_;
     SdlAudio audio_;
     std::optional<ScriptRunner> script_;
     std::chrono::steady_clock::time_point runStart_ = std::chrono::steady_clock::now();

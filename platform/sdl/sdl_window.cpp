@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,6 +93,26 @@ private:
     bool failed_ = false;
 };
 
+// The scale asked for, or with 0 the largest whole multiple of 640x480 that fits the desktop. A
+// scale whose window the desktop cannot hold is brought down to that one, and the player told.
+int windowScale(int asked)
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return asked > 0 ? asked : 1;
+    }
+    const int fits = largestWholeScale(usable.w, usable.h);
+    if (asked <= 0) {
+        return fits;
+    }
+    if (kBaseWindowWidth_px * asked <= usable.w && kBaseWindowHeight_px * asked <= usable.h) {
+        return asked;
+    }
+    std::fprintf(stderr, "pwisp: --scale %d makes a %dx%d window, larger than the %dx%d screen; using --scale %d\n",
+                 asked, kBaseWindowWidth_px * asked, kBaseWindowHeight_px * asked, usable.w, usable.h, fits);
+    return fits;
+}
+
 } // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings) : fourByThree_(settings.fourByThree), scaling_(settings.scaling)
@@ -133,11 +154,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) : fourByThree_(settings.fou
         noDisplay(std::string("the \"") + (driver != nullptr ? driver : "none") + "\" video driver shows no window");
     }
 
-    int scale = settings.scale;
-    if (scale <= 0) {
-        SDL_Rect usable{};
-        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? largestWholeScale(usable.w, usable.h) : 1;
-    }
+    const int scale = windowScale(settings.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -78,6 +78,8 @@ TimingLog::~TimingLog()
          << " longest_us " << us(audio_.longest_ns.load()) << " buffer_us " << us(audio_.budget_ns.load())
          << " over_budget " << audio_.overBudget.load() << " longest_gap_us " << us(audio_.longestGap_ns.load())
          << " closed " << (audio_.closed.load() ? "yes" : "no") << '\n';
+    const char* endState = audio_.endState.load();
+    out_ << "audio state " << (endState != nullptr ? endState : "none") << '\n';
     const std::uint64_t starts = audio_.starts.load();
     out_ << "audio opens " << audio_.opens.load() << " silent_closes " << audio_.silentCloses.load() << " starts "
          << starts << " start_delay_mean_us " << (starts > 0 ? us(audio_.startDelayTotal_ns.load()) / starts : 0)

@@ -28,6 +28,8 @@ struct AudioCallbackTimes {
     // Set once no callback can run any more: the device closed, or paused and left to the end of
     // the process (or, without one, the game thread stopped driving).
     std::atomic<bool> closed{false};
+    // The device's state when the window ended (deviceStateName).
+    std::atomic<const char*> endState{nullptr};
     // How often a sound opened the device (the probe at start-up not counted), and how often
     // it was closed again once silent.
     std::atomic<std::uint64_t> opens{0};

@@ -30,7 +30,7 @@ std::size_t lineCount(const std::string& text)
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::uint32_t field32(const std::string& bytes, std::size_t at)
+[[maybe_unused]] std::uint32_t field32(const std::string& bytes, std::size_t at)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -40,7 +40,7 @@ std::uint32_t field32(const std::string& bytes, std::size_t at)
 }
 
 // A WAV a player reads whole: its header's sizes cover what the file holds, in whole samples.
-::testing::AssertionResult isValidWav(const std::string& bytes)
+[[maybe_unused]] ::testing::AssertionResult isValidWav(const std::string& bytes)
 {
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) {
         return ::testing::AssertionFailure() << "no WAV header in " << bytes.size() << " bytes";
@@ -53,11 +53,14 @@ std::uint32_t field32(const std::string& bytes, std::size_t at)
     return ::testing::AssertionSuccess() << data / 2 << " samples";
 }
 
-bool noPartFiles(const std::set<std::string>& names)
+[[maybe_unused]] bool noPartFiles(const std::set<std::string>& names)
 {
     return std::none_of(names.begin(), names.end(), [](const std::string& name) { return name.ends_with(".part"); });
 }
 
+// Full devices, bounds on a file's size, signals and closed descriptors are POSIX's: the Windows
+// build keeps the tests of names.
+#ifndef _WIN32
 // ---------------------------------------------------------------- a device that takes nothing
 
 struct FullDevice {
@@ -233,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, EndingSignalTest,
                                            EndingSignal{"hang_up_later", SIGHUP, 20'000'000}),
                          CaseName{});
 
+#endif
+
 // ---------------------------------------------------------------- one file named twice
 
 struct SamePath {
@@ -288,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "--trace and the snap on line 2 of play.txt"}),
     CaseName{});
 
+#ifndef _WIN32
 // A device may take several outputs: nothing is overwritten there.
 TEST_F(WorkDirTest, SeveralOutputsMayGoToTheNullDevice)
 {
@@ -316,6 +322,7 @@ TEST_F(WorkDirTest, AClosedStandardErrorTakesNothingIntoTheWav)
     EXPECT_EQ(field32(wav, 40) + 44U, wav.size());
     EXPECT_EQ(wav.find("Illegal function call"), std::string::npos);
 }
+#endif
 
 } // namespace
 

@@ -1,18 +1,21 @@
 // Child-process running for the fault and determinism tests: fork, change directory, exec, and
-// wait with a bound, so a hang shows up as a failed test rather than a stuck suite.
+// wait with a bound, so a hang shows up as a failed test rather than a stuck suite. Windows
+// starts its child in run_pwisp_windows.cpp.
 #include "run_pwisp.h"
 
+#include <fstream>
+#include <sstream>
+#ifndef _WIN32
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
-#include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#endif
 
 namespace pwisp::testing {
 
@@ -30,6 +33,7 @@ void writeFile(const std::filesystem::path& path, const std::string& text)
     file << text;
 }
 
+#ifndef _WIN32
 ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesystem::path& workDir, double timeout_s,
                     const ChildConditions& conditions)
 {
@@ -107,5 +111,6 @@ ProgramRun runPwisp(const std::vector<std::string>& arguments, const std::filesy
     std::filesystem::remove(errPath);
     return run;
 }
+#endif
 
 } // namespace pwisp::testing

@@ -28,7 +28,7 @@ DecodedPng readPng(const std::filesystem::path& path)
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     DecodedPng decoded;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+    if (png_image_begin_read_from_file(&image, path.string().c_str()) == 0) {
         ADD_FAILURE() << path << ": " << image.message;
         return decoded;
     }

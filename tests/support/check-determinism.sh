@@ -5,12 +5,19 @@
 # optimisation levels must not change a pixel or a sample.
 #   tests/support/check-determinism.sh
 # GCC_BUILD=dir and CLANG_BUILD=dir choose other build directories.
+# WINDOWS_BUILD=dir compares the Clang build with the Windows build's pwisp.exe under wine
+# instead, and every file the runs write (snaps, text dumps, traces, narration, WAV) and their
+# standard error too, read with the C runtime's \r\n line ends as \n.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 gcc_build="${GCC_BUILD:-$root/build/ci}"
 clang_build="${CLANG_BUILD:-$root/build/ci-clang}"
 
+windows_build="${WINDOWS_BUILD:-}"
+if [ -n "$windows_build" ]; then
+  gcc_build="$windows_build"
+fi
 for build in "$gcc_build" "$clang_build"; do
   if [ ! -f "$build/CMakeCache.txt" ]; then
     echo "$build is not configured: run scripts/test.sh (or cmake --preset ci / ci-clang) first" >&2
@@ -20,10 +27,20 @@ done
 compiler_of() { sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt"; }
 gcc_compiler="$(compiler_of "$gcc_build")"
 clang_compiler="$(compiler_of "$clang_build")"
-"$gcc_compiler" -v 2>&1 | grep -q '^gcc version' || { echo "$gcc_build is not a GCC build" >&2; exit 1; }
+[ -n "$windows_build" ] || "$gcc_compiler" -v 2>&1 | grep -q '^gcc version' || { echo "$gcc_build is not a GCC build" >&2; exit 1; }
 "$clang_compiler" -v 2>&1 | grep -q 'clang version' || { echo "$clang_build is not a Clang build" >&2; exit 1; }
 cmake --build "$gcc_build" --target pwisp >/dev/null
 cmake --build "$clang_build" --target pwisp >/dev/null
+# What runs each tree's program, and which of a run's files are compared.
+gcc_run=("$gcc_build/app/pwisp")
+clang_run=("$clang_build/app/pwisp")
+compared='*.png sound.wav'
+extra=()
+if [ -n "$windows_build" ]; then
+  gcc_run=("$root/cmake/windows/wine-run.sh" "$windows_build/app/pwisp.exe")
+  compared='*'
+  extra=(--trace trace.txt --narration narration.txt)
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -38,6 +55,7 @@ key 1 up 2 up 3
 key enter
 key f1
 snap pegs.png
+text pegs.txt
 key up 4 enter
 key 5 up 6 up 1 up 2 enter
 key ?
@@ -66,24 +84,37 @@ different=0
 for setting in "${settings[@]}"; do
   IFS='|' read -r name options tail <<<"$setting"
   for compiler in gcc clang; do
-    build="$gcc_build"
-    [ "$compiler" = clang ] && build="$clang_build"
+    run=("${gcc_run[@]}")
+    [ "$compiler" = clang ] && run=("${clang_run[@]}")
     mkdir -p "$work/$name/$compiler"
     # shellcheck disable=SC2086
-    (cd "$work/$name/$compiler" &&
-     "$build/app/pwisp" --headless --script "$work/play.txt" --wav sound.wav $options -- $tail)
+    if [ -n "$windows_build" ]; then
+      (cd "$work/$name/$compiler" &&
+       "${run[@]}" --headless --script "$work/play.txt" --wav sound.wav "${extra[@]}" $options -- $tail \
+         2>"$work/$name/$compiler.stderr")
+      sed 's/\r$//' "$work/$name/$compiler.stderr" >"$work/$name/$compiler/stderr.txt"
+    else
+      (cd "$work/$name/$compiler" &&
+       "${run[@]}" --headless --script "$work/play.txt" --wav sound.wav $options -- $tail)
+    fi
   done
-  for file in "$work/$name/gcc/"*.png "$work/$name/gcc/sound.wav"; do
+  for file in $(cd "$work/$name/gcc" && ls $compared); do
+    file="$work/$name/gcc/$file"
     base="$(basename "$file")"
     if cmp -s "$file" "$work/$name/clang/$base"; then
       same=$((same + 1))
     else
       different=$((different + 1))
-      echo "DIFFERENT: $name/$base ($(stat -c %s "$file") bytes with GCC, $(stat -c %s "$work/$name/clang/$base") with Clang)"
+      echo "DIFFERENT: $name/$base ($(stat -c %s "$file") bytes with ${windows_build:+pwisp.exe, not }GCC, $(stat -c %s "$work/$name/clang/$base") with Clang)"
     fi
   done
-  echo "$name: $(cd "$work/$name/gcc" && ls *.png sound.wav | tr '\n' ' ')compared"
+  echo "$name: $(cd "$work/$name/gcc" && ls $compared | tr '\n' ' ')compared"
 done
 
+if [ -n "$windows_build" ]; then
+  echo "Windows ($gcc_build, under $(wine --version 2>/dev/null)) against Clang $("$clang_compiler" -dumpversion): $same files identical, $different different"
+  [ "$different" -eq 0 ]
+  exit
+fi
 echo "GCC $("$gcc_compiler" -dumpfullversion) ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$gcc_build/CMakeCache.txt"), sanitizers: $(sed -n 's/^PWISP_SANITIZERS:[A-Z]*=//p' "$gcc_build/CMakeCache.txt")) against Clang $("$clang_compiler" -dumpversion) ($(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$clang_build/CMakeCache.txt")): $same files identical, $different different"
 [ "$different" -eq 0 ]

@@ -13,6 +13,7 @@ import argparse
 import concurrent.futures
 import os
 import random
+import shlex
 import shutil
 import subprocess
 import sys
@@ -136,7 +137,7 @@ def run_one(pwisp, seed, index, timeout_s, keep_dir, with_census):
         options = ["--headless", "--script", script_path]
         if with_census:
             options += ["--trace", os.path.join(work, "trace.txt")]
-        command = [pwisp] + options + arguments
+        command = pwisp + options + arguments
         started = time.monotonic()
         try:
             done = subprocess.run(command, cwd=work, capture_output=True, timeout=timeout_s)
@@ -165,6 +166,7 @@ def run_one(pwisp, seed, index, timeout_s, keep_dir, with_census):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--pwisp", required=True, help="the pwisp program to run")
+    parser.add_argument("--emulator", default="", help="what runs it, for a cross-built program (wine)")
     parser.add_argument("--count", type=int, default=25, help="how many scripts (default 25)")
     parser.add_argument("--seed", type=int, default=1, help="seed of the whole batch (default 1)")
     parser.add_argument("--only", type=int, help="run only the script of this index")
@@ -182,7 +184,7 @@ def main():
             print("# arguments:", " ".join(arguments))
             sys.stdout.write(script)
         return 0
-    pwisp = os.path.abspath(args.pwisp)
+    pwisp = shlex.split(args.emulator) + [os.path.abspath(args.pwisp)]
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
 

@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace pwisp {
 namespace {
 
-std::string contentsOf(const std::filesystem::path& path)
+[[maybe_unused]] std::string contentsOf(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -32,6 +34,7 @@ protected:
     }
     ~OutputFileTest() override { std::filesystem::remove_all(dir_); }
 
+#ifndef _WIN32
     // Files of this process may grow to limit_bytes while the returned guard stands.
     struct FileSizeBound {
         explicit FileSizeBound(rlim_t limit_bytes)
@@ -49,10 +52,14 @@ protected:
         rlimit kept{};
         void (*previousHandler)(int) = nullptr;
     };
+#endif
 
     std::filesystem::path dir_;
 };
 
+// Windows has no bound on a file's size to stand in for a full disk, and its links need rights
+// a player does not have.
+#ifndef _WIN32
 TEST_F(OutputFileTest, AWriteThatDoesNotFitLeavesTheFileAtItsLastWholeWrite)
 {
     const std::filesystem::path path = dir_ / "trace.txt";
@@ -94,6 +101,8 @@ TEST_F(OutputFileTest, AReplacementThroughALinkReplacesTheFileAndKeepsTheLink)
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(contentsOf(target), "new");
 }
+
+#endif
 
 TEST_F(OutputFileTest, MessagesNameTheFileAndTheReason)
 {

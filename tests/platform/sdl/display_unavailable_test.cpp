@@ -59,6 +59,11 @@ class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
 TEST_P(NoDisplay, ThrowsDisplayUnavailableAndShutsSdlDown)
 {
     const NoDisplayCase& c = GetParam();
+#ifdef _WIN32
+    if (c.videoDriver == nullptr) {
+        GTEST_SKIP() << "Windows always has its desktop; wine without an X display fails in its own words";
+    }
+#endif
     const ScopedEnvironment display("DISPLAY", nullptr);
     const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
     const ScopedEnvironment driver("SDL_VIDEODRIVER", c.videoDriver);

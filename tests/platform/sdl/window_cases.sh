@@ -32,6 +32,13 @@ script_steps_on_time 60
 helper_threads_leave_the_ending_signals_to_the_game_thread 60
 tune_stream_on_a_sound_server 120
 music_and_beep_waits_end_within_200_ms_on_a_sound_server 60
+waits_end_within_200_ms_on_a_stopped_sound_server 120
+partial_presents_match_a_whole_redraw 60
+fits_a_scale_too_large_for_the_screen 60
+hang_up_ends_the_game_cleanly 60
+sound_tails_keep_their_fade 60
+clock_waits_woken_early_end_on_time 60
+script_waits_wake_once 120
 CASES
 }
 if [ "${1:-}" = --list ]; then
@@ -196,6 +203,51 @@ sends_only_changed_rows() {
 CASES
 }
 
+# --- what partial presents left on the screen is what a whole redraw shows; an uncovered window
+# is drawn again at once -----------------------------------------------------------------------
+# The picture changes a few times in its middle and along its right edge (a digit in the last
+# text column, a bar in the last columns), each change sent as a partial present; then, with the
+# picture unchanged, the window is unmapped and mapped again (the X server keeps nothing of an
+# uncovered window). The screen after the partial presents must equal the screen after that
+# whole redraw, pixel for pixel: a stale column at the right of a changed part shows, and so does
+# a window left black until the picture next changes.
+partial_presents_match_a_whole_redraw() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    # scale scaling
+    while read -r scale scaling; do
+        name="edges-scale$scale-$scaling"
+        ready="$work/$name.ready"
+        "$smoke" --mode 12 --scale "$scale" --scaling "$scaling" --hold 4 --hold-in edge --ready "$ready" \
+            --counts "$work/$name.counts" >"$work/$name.out" 2>&1 &
+        pid=$!
+        if ! wait_for_file "$ready.changed" 150; then
+            fail "$name: the changes never came"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        sleep 0.3
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name-partial.png"
+        window=$(xdotool search --name "Pigmento Wisp" | head -n 1)
+        xdotool windowunmap --sync "$window"
+        xdotool windowmap --sync "$window"
+        sleep 0.5
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name-redrawn.png"
+        wait_for_exit "$pid" 100
+        [ "$status" = 0 ] || { fail "$name: exit status $status"; cat "$work/$name.out"; continue; }
+        read -r _ _ _ _ _ full _ partials _ _ <"$work/$name.counts"
+        echo "$name: $partials partial presents, $full whole redraws"
+        [ "$partials" -ge 5 ] || fail "$name: only $partials partial presents for six changes"
+        differ=$(compare -metric AE "$work/$name-partial.png" "$work/$name-redrawn.png" null: 2>&1)
+        [ "$differ" = 0 ] || fail "$name: $differ pixels differ between the partial presents and the whole redraw after the window was uncovered (see $work/$name-*.png)"
+        # The screen shows the picture, not the black of a window nobody drew in.
+        colours=$(convert "$work/$name-redrawn.png" -format %c histogram:info: | wc -l)
+        [ "$colours" -ge 4 ] || fail "$name: the uncovered window shows $colours colours: not drawn again"
+    done <<'CASES'
+1 nearest
+2 sharp
+CASES
+}
+
 # --- a new palette without a new pixel: the whole picture is shown in the new colours --------
 shows_a_new_palette() {
     name=recolour-mode1
@@ -240,7 +292,7 @@ fits_an_odd_window_size() {
     [ "$status" = 0 ] || fail "$name: exit status $status"
 }
 
-# --- closing the window, SIGINT and SIGTERM end a wait within 200 ms -------------------------
+# --- closing the window, SIGINT, SIGTERM and SIGHUP end a wait within 200 ms ----------------
 # Whether process PID has a stream on the sound server within SECONDS.
 own_stream_within() {
     local tries=$(($1 * 20))
@@ -258,44 +310,56 @@ own_stream_within() {
 ends_within_200_ms() {
     hold=$1
     end_driver=${2:-disk}
-    for how in TERM INT close; do
+    for how in TERM INT HUP close; do
         if [ "$how" = close ] && [ "$close_window" = none ]; then
             continue
         fi
-        attempt=1
-        while :; do
-            end_once "$hold" "$end_driver" "$how" "$attempt"
-            [ "$again" = yes ] || break
-            attempt=2
-        done
+        end_once "$hold" "$end_driver" "$how"
     done
 }
 
-# One program ended by HOW in a HOLD wait; sets again=yes when a first attempt on the sound
-# server was slow. The game thread cannot see a close or a signal while SDL opens a device, and
-# under a loaded machine the sound server has held that open for most of a second (831 and 943
-# ms, twice, with the stream already listed on the server): that is tried once more, and only a
-# second slow end fails.
+# One program ended by HOW ($3) in a HOLD ($1) wait on SDL's driver $2. With $4 the sound server
+# is stopped (SIGSTOP) at that point: "start", before the program starts (its look for a device
+# never ends), or "open", after it has found the device and before its first sound (the open
+# for that sound never ends); the program must end as fast, and the timing log must show that
+# it ended in that state ($5).
 end_once() {
     hold=$1
     end_driver=$2
     how=$3
-    again=no
-    name="end-$hold-$how"
+    stop_at=${4:-}
+    name="end-$hold-$how${stop_at:+-stopped-at-$stop_at}"
     ready="$work/$name.ready"
     rm -f "$ready"
+    quiet_first=0
+    said=
+    case $stop_at in
+    start)
+        kill -STOP "$pulse_pid"
+        said="window_smoke: said while the sound server keeps the window waiting"
+        ;;
+    open) quiet_first=1.2 ;;
+    esac
     # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
     # signal alone; env gives it back its default, as a terminal's program has it.
     SDL_AUDIODRIVER=$end_driver SDL_DISKAUDIOFILE="$work/$name.raw" PWISP_TIMING_LOG="$work/$name.log" \
-        env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" >"$work/$name.out" 2>&1 &
+        env --default-signal=INT "$smoke" --mode 12 --scale 1 --hold 60 --hold-in "$hold" --ready "$ready" \
+        --quiet-first "$quiet_first" ${said:+--say "$said"} >"$work/$name.out" 2>&1 &
     pid=$!
-    until_ready "$ready" "$pid" "$name" || return
-    # Well inside the wait (the tune is queued, the beep is waiting for it), and long
-    # enough after the start that no audio device is open in the silent holds: a key wait
-    # then sleeps on the display connection alone, and a signal must still wake it.
-    sleep 1
+    until_ready "$ready" "$pid" "$name" || { [ -z "$stop_at" ] || kill -CONT "$pulse_pid"; return; }
+    if [ "$stop_at" = open ]; then
+        # The device found (the look takes tens of milliseconds), the first sound still to come.
+        sleep 0.5
+        kill -STOP "$pulse_pid"
+        sleep 1.2
+    else
+        # Well inside the wait (the tune is queued, the beep is waiting for it), and long
+        # enough after the start that no audio device is open in the silent holds: a key wait
+        # then sleeps on the display connection alone, and a signal must still wake it.
+        sleep 1
+    fi
     # On a sound server the hold's stream must be there first.
-    if [ "$end_driver" = pulseaudio ] && ! own_stream_within 10 "$pid"; then
+    if [ "$end_driver" = pulseaudio ] && [ -z "$stop_at" ] && ! own_stream_within 10 "$pid"; then
         fail "$name: no stream of its own on the sound server after 10 s"
     fi
     # A wait that never ends fails here instead of holding the test up.
@@ -310,25 +374,75 @@ end_once() {
     wait "$pid"
     status=$?
     ended=$(date +%s%N)
+    [ -z "$stop_at" ] || kill -CONT "$pulse_pid"
     kill "$watchdog" 2>/dev/null
     wait "$watchdog" 2>/dev/null
     took_ms=$(((ended - began) / 1000000))
     if [ "$status" != 0 ]; then
         fail "$name: exit status $status after $took_ms ms"
         cat "$work/$name.out"
-    elif [ "$took_ms" -gt 200 ] && [ "$end_driver" = pulseaudio ] && [ "$4" = 1 ]; then
-        echo "$name: ended $took_ms ms after the request ($(grep '^audio opens' "$work/$name.log")); once more"
-        again=yes
     elif [ "$took_ms" -gt 200 ]; then
         fail "$name: ended $took_ms ms after the request, more than 200 ms"
     elif ! grep -q ' closed yes$' "$work/$name.log"; then
         fail "$name: audio not closed: $(grep '^audio' "$work/$name.log")"
+    elif [ -n "${5:-}" ] && ! grep -qx "audio state $5" "$work/$name.log"; then
+        fail "$name: ended with the device $(grep '^audio state' "$work/$name.log"), not $5: the server stopped too late?"
+    elif [ -n "$said" ] && ! grep -qx "$said" "$work/$name.out"; then
+        fail "$name: what the program said on standard error while the sound was looked for is lost: $(cat "$work/$name.out")"
     elif [ "$hold" != music ] && [ "$hold" != beep ] &&
         ! awk '$1 == "audio" && $2 == "opens" { found = 1; open = $3 != $5 } END { exit !found || open }' "$work/$name.log"; then
         fail "$name: an audio device was open through a second of silence: $(grep '^audio opens' "$work/$name.log")"
     else
         echo "$name: ended in $took_ms ms, audio closed"
     fi
+}
+
+# --- SIGHUP ends the game as SIGTERM does: status 0, its trace whole ----------------------------
+hang_up_ends_the_game_cleanly() {
+    [ "$pwisp" != none ] || skip "no game to play"
+    printf 'wait 30\nquit\n' >"$work/hold.txt"
+    for how in TERM HUP; do
+        env --default-signal=INT "$pwisp" --script "$work/hold.txt" --trace "$work/$how.trace" >"$work/$how.out" 2>&1 &
+        pid=$!
+        # The title is drawing by then, a line of the trace for every step.
+        sleep 1.5
+        began=$(date +%s%N)
+        kill -"$how" "$pid"
+        wait_for_exit "$pid" 50
+        took_ms=$((($(date +%s%N) - began) / 1000000))
+        if [ "$status" != 0 ]; then
+            fail "SIG$how: exit status $status after $took_ms ms"
+            cat "$work/$how.out"
+            kill -9 "$pid" 2>/dev/null
+            continue
+        fi
+        lines=$(wc -l <"$work/$how.trace")
+        echo "SIG$how: ended in $took_ms ms, $lines lines of trace"
+        [ "$took_ms" -le 300 ] || fail "SIG$how: ended $took_ms ms after the signal"
+        [ "$lines" -gt 0 ] && [ "$(tail -c 1 "$work/$how.trace" | od -An -c | tr -d ' ')" = '\n' ] ||
+            fail "SIG$how: the trace ends mid-line: $(tail -c 80 "$work/$how.trace")"
+    done
+}
+
+# --- a scale too large for the screen: the largest that fits, said in one line ----------------
+fits_a_scale_too_large_for_the_screen() {
+    name=scale16
+    ready="$work/$name.ready"
+    "$smoke" --mode 12 --scale 16 --hold 1 --ready "$ready" >"$work/$name.out" 2>"$work/$name.err" &
+    pid=$!
+    if wait_for_file "$ready" 150; then
+        sleep 0.3
+        xwd -root -display "$display" -silent | convert xwd:- "$work/$name.png"
+        # The screen is 1280x1024: scale 2, a 1280x960 picture.
+        check_picture "$work/$name.png" "$name" 1280 960 4:3 crisp "#FFFFFF" "#FFFF55" "#AA0000"
+    else
+        fail "$name: never ready"
+        kill -9 "$pid" 2>/dev/null
+    fi
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || fail "$name: exit status $status"
+    expected="pwisp: --scale 16 makes a 10240x7680 window, larger than the 1280x1024 screen; using --scale 2"
+    [ "$(cat "$work/$name.err")" = "$expected" ] || fail "$name: standard error was '$(cat "$work/$name.err")', not '$expected'"
 }
 
 # --- no sound card: silent, one line on standard error, the music keeps its time ------------
@@ -482,10 +596,54 @@ closes_the_sound_device_after_a_tune() {
     [ "$played_ms" -le 1600 ] || fail "the device played $played_ms ms of a 3 s run: not closed after the tune's silence"
 }
 
+# --- a sound's tail: its fade whole, wherever the device's buffer ends ----------------------
+# Short notes with no gap after them (at these tempos a sixty-fourth leaves none), so that the
+# tone fades out as the player falls idle, on SDL's disk driver (it writes what a card would play,
+# into a file made afresh at every open). The device's buffers are 512 samples; the sound's end
+# falls at a different place in its buffer for each tune, for one of them just past the buffer's
+# edge. Its tail must fade out (the last samples small beside the peak: a fade cut at the edge
+# ends at full level), and
+# the next sound, on a device opened after the first one was closed in silence, must start from
+# silence, its first sample the first step of its fade-in (a leftover of a cut tail comes first).
+sound_tails_keep_their_fade() {
+    # tempo, notes, and where the sound's end falls in its buffer (samples past an edge)
+    while read -r tempo notes past; do
+        tune="MB T$tempo L64 O3 $notes"
+        name="tail-T$tempo-$notes"
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name.raw" \
+            "$smoke" --mode 12 --scale 1 --hold 0.3 --hold-in tune --tune "$tune" >"$work/$name.out" 2>&1 ||
+            { fail "$name: exit status $?"; cat "$work/$name.out"; continue; }
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$name-next.raw" \
+            "$smoke" --mode 12 --scale 1 --hold 0.8 --hold-in tune --tune "$tune" --next-tune "MB T255 L16 O3 C" \
+            >"$work/$name-next.out" 2>&1 || { fail "$name, next: exit status $?"; cat "$work/$name-next.out"; continue; }
+        ends=$(od -An -v -td2 -w2 "$work/$name.raw" | awk -v past="$past" '
+            $1 != 0 { if (first == "") first = NR; last = NR; v = $1 < 0 ? -$1 : $1; if (v > peak) peak = v; tail[NR % 4] = v }
+            END {
+                for (i = 0; i < 4; ++i) if (tail[i] > end) end = tail[i]
+                printf "%d %d %d %d\n", peak, end, (last - 1) % 512, (end * 10 <= peak * 3) }')
+        set -- $ends
+        echo "$name: peak $1, last four samples at most $2, ending $3 samples into its buffer"
+        [ "$3" = "$past" ] || echo "$name: (the end was to fall $past samples into its buffer)"
+        [ "$4" = 1 ] || fail "$name: the tail ends at $2 beside a peak of $1: its fade was cut"
+        starts=$(od -An -v -td2 -w2 "$work/$name-next.raw" | awk '
+            $1 != 0 { v = $1 < 0 ? -$1 : $1; if (start == "") start = v; if (v > peak) peak = v }
+            END { printf "%d %d %d\n", peak, start, (peak > 0 && start * 20 <= peak) }')
+        set -- $starts
+        echo "$name: the next sound starts at $2 (peak $1)"
+        [ "$3" = 1 ] || fail "$name: the next sound starts at $2 beside a peak of $1: something played before it"
+    done <<'CASES'
+200 CCCC 6
+200 C 341
+255 C 94
+CASES
+}
+
 # --- a clock wait sleeps straight to its end ----------------------------------------------
 # Clock waits of 0.25 s one after another, as the title and the end message make them: the game
 # thread wakes a few times a wait (its sleep to the end, the X server's reply to a present), not
-# at every hundredth. Counted from the thread's voluntary context switches over 2 s.
+# at every hundredth, and spends next to no CPU (a wait that spins on the clock instead of
+# sleeping would use the whole of a core). Counted from the thread's voluntary context switches
+# and its CPU time (schedstat, in nanoseconds) over 2 s.
 clock_wait_sleeps_to_its_end() {
     ready="$work/wait.ready"
     "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" >"$work/wait.out" 2>&1 &
@@ -493,24 +651,96 @@ clock_wait_sleeps_to_its_end() {
     until_ready "$ready" "$pid" || return
     sleep 0.3
     before=$(wake_ups "$pid" "$pid")
+    cpu_before=$(cpu_ns "$pid" "$pid")
     sleep 2
     after=$(wake_ups "$pid" "$pid")
+    cpu_after=$(cpu_ns "$pid" "$pid")
     wait_for_exit "$pid" 100
     [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/wait.out"; return; }
     per_s=$(((after - before) / 2))
+    cpu_ms_per_s=$(((cpu_after - cpu_before) / 2000000))
     waits=$(sed -n 's/^waits //p' "$work/wait.out")
-    echo "game thread: $per_s wake-ups a second; $waits waits of 0.25 s in 3 s"
+    echo "game thread: $per_s wake-ups and $cpu_ms_per_s ms of CPU a second; $waits waits of 0.25 s in 3 s"
     # Four waits a second; a sleep to every hundredth would wake it 100 times.
     [ "$per_s" -le 30 ] || fail "the game thread woke $per_s times a second in clock waits of 0.25 s"
+    # A few milliseconds a second, tens in a sanitizer build on a busy machine; a spin takes 1000.
+    [ "$cpu_ms_per_s" -le 100 ] || fail "the game thread used $cpu_ms_per_s ms of CPU a second in clock waits"
     # 0.25 s waits end at the first hundredth past them: 0.26 s, 11 or 12 in 3 s.
     [ "${waits:-0}" -ge 10 ] && [ "${waits:-0}" -le 12 ] || fail "$waits waits of 0.25 s in 3 s"
 }
 
+# CPU time of thread $2 of process $1 so far, in nanoseconds.
+cpu_ns() {
+    awk '{ print $1 }' "/proc/$1/task/$2/schedstat" 2>/dev/null
+}
+
+# --- a clock wait woken early ends on time ---------------------------------------------------
+# Keys typed all through clock waits of 0.25 s (as a player types during the title) wake each
+# wait many times, in its last hundredth too; every wait still ends at the first hundredth past
+# its 0.25 s (0.25-0.26 s; a wait that slept on after a wake in its last hundredth ends 0.27 s).
+clock_waits_woken_early_end_on_time() {
+    command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed"
+    ready="$work/woken.ready"
+    "$smoke" --mode 12 --scale 1 --hold 3 --hold-in wait --ready "$ready" --thread-use "$work/woken.use" \
+        >"$work/woken.out" 2>&1 &
+    pid=$!
+    until_ready "$ready" "$pid" || return
+    window=$(xdotool search --name "Pigmento Wisp" | head -n 1)
+    keys=$(awk 'BEGIN { for (i = 0; i < 1500; ++i) printf "a " }')
+    # shellcheck disable=SC2086
+    xdotool key --window "$window" --delay 2 $keys 2>/dev/null
+    wait_for_exit "$pid" 100
+    [ "$status" = 0 ] || { fail "exit status $status"; cat "$work/woken.out"; return; }
+    lengths=$(sed -n 's/^wait_ms //p' "$work/woken.out")
+    echo "waits woken by keys ($(cat "$work/woken.use")): $lengths ms"
+    # The first wait starts inside a hundredth; the sanitizer build may be late now and then.
+    set -- $lengths
+    late=0
+    count=$#
+    shift
+    for length in "$@"; do
+        [ "$length" -ge 249 ] || fail "a clock wait of 0.25 s ended after $length ms"
+        [ "$length" -le 264 ] || late=$((late + 1))
+    done
+    [ $((late * 4)) -le "$count" ] || fail "$late of $count clock waits woken early ended late (over 264 ms): $lengths"
+    wakes=$(awk '{ print $2 }' "$work/woken.use")
+    [ "${wakes:-0}" -ge 100 ] || fail "the keys woke the game thread only ${wakes:-0} times: the test did not wake the waits"
+}
+
+# --- a script's wait costs one wake-up ---------------------------------------------------
+# Twenty-four more script waits of 0.3 s cost the game thread twenty-four more wake-ups in a key
+# wait and in the board's key poll (each sleep runs to the end of its wait, and the step comes on
+# that wake), and in clock waits of 0.25 s no more than the script's and the clock waits' own: two
+# runs told apart, so that start and end cost the same in both; a loaded machine moves the start's
+# share by a few either way, a wake-up too many at every wait's end by twenty-four.
+script_waits_wake_once() {
+    awk 'BEGIN { for (i = 0; i < 2; ++i) print "wait 0.3"; print "quit" }' >"$work/two-waits.txt"
+    awk 'BEGIN { for (i = 0; i < 26; ++i) print "wait 0.3"; print "quit" }' >"$work/many-waits.txt"
+    # hold | most extra wake-ups for 24 waits (7.2 s: some 28 clock waits' ends besides, in wait)
+    while read -r hold most; do
+        for waits in two many; do
+            "$smoke" --mode 12 --scale 1 --hold 10 --hold-in "$hold" --script "$work/$waits-waits.txt" \
+                --thread-use "$work/script-$hold-$waits.use" >"$work/script-$hold-$waits.out" 2>&1
+            status=$?
+            [ "$status" = 0 ] || { fail "$hold, $waits waits: exit status $status"; cat "$work/script-$hold-$waits.out"; }
+        done
+        two=$(awk '{ print $2 }' "$work/script-$hold-two.use")
+        many=$(awk '{ print $2 }' "$work/script-$hold-many.use")
+        echo "$hold: $two wake-ups with two script waits, $many with 26"
+        [ $((many - two)) -le "$most" ] ||
+            fail "$hold: 24 more script waits cost $((many - two)) more wake-ups (at most $most)"
+    done <<'CASES'
+keys 32
+echo 32
+wait 62
+CASES
+}
+
 # --- the ending signals go to the game thread ----------------------------------------------
 # The kernel gives a signal sent to the process to any thread that does not hold it off; the game
-# thread holds SIGINT and SIGTERM off between its waits and lets them in while it sleeps, so every
-# other thread (the scaler's helpers, the sound device's, the speech thread) must hold them off
-# for good, or a signal taken by one of them leaves the game thread asleep until its timeout.
+# thread holds SIGINT, SIGTERM and SIGHUP off between its waits and lets them in while it sleeps,
+# so every other thread (the scaler's helpers, the sound device's and its helpers, the speech
+# thread) must hold them off for good, or a signal taken by one of them leaves the game thread asleep until its timeout.
 helper_threads_leave_the_ending_signals_to_the_game_thread() {
     ready="$work/helpers.ready"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/helpers.raw" \
@@ -525,9 +755,9 @@ helper_threads_leave_the_ending_signals_to_the_game_thread() {
         blocked=$(sed -n 's/^SigBlk:[[:space:]]*//p' "$task/status" 2>/dev/null) || continue
         [ -n "$blocked" ] || continue
         threads=$((threads + 1))
-        # SIGINT is bit 1, SIGTERM bit 14 of the mask.
-        if [ $((0x$blocked & 0x4002)) != $((0x4002)) ]; then
-            fail "thread $tid ($(cat "$task/comm" 2>/dev/null)) takes SIGINT or SIGTERM (SigBlk $blocked)"
+        # SIGHUP is bit 0, SIGINT bit 1, SIGTERM bit 14 of the mask.
+        if [ $((0x$blocked & 0x4003)) != $((0x4003)) ]; then
+            fail "thread $tid ($(cat "$task/comm" 2>/dev/null)) takes SIGHUP, SIGINT or SIGTERM (SigBlk $blocked)"
         fi
     done
     echo "$threads threads besides the game thread looked at"
@@ -641,6 +871,28 @@ music_and_beep_waits_end_within_200_ms_on_a_sound_server() {
     use_sound_server
     ends_within_200_ms music pulseaudio
     ends_within_200_ms beep pulseaudio
+}
+
+# --- a sound server that keeps the window waiting: every way to end still ends it at once ---
+# The sound library's look for a device and its open wait on the server for as long as it takes;
+# a server stopped (SIGSTOP) makes that for ever. The program ends within 200 ms all the same,
+# and what it says on standard error meanwhile is not lost.
+waits_end_within_200_ms_on_a_stopped_sound_server() {
+    use_sound_server
+    [ -n "$pulse_pid" ] || { echo "FAIL: no process id for the sound server"; exit 1; }
+    # stopped at | hold | the device's state at the end
+    while read -r stop_at hold state; do
+        for how in TERM INT HUP close; do
+            if [ "$how" = close ] && [ "$close_window" = none ]; then
+                continue
+            fi
+            end_once "$hold" pulseaudio "$how" "$stop_at" "$state"
+        done
+    done <<'CASES'
+start music probing-for-a-sound
+open music opening
+open beep opening
+CASES
 }
 
 # One line for each wait that must end within 200 ms on SDL's disk driver.

@@ -4,6 +4,7 @@
 //                [--hold-in clock|key|echo|animate|recolour|music|beep] [--tune MUSIC]
 //                [--script-quit SECONDS] [--script FILE] [--stamp-keys on]
 //                [--aspect on|off] [--scaling sharp|nearest|integer] [--counts FILE]
+//                [--quiet-first SECONDS] [--say TEXT] [--next-tune MUSIC] [--thread-use FILE]
 // --counts writes "presents N uploads M full F partial P partial_px A" at the end: how often a
 // frame was shown, how often a present sent a new picture, how many presents redrew the whole
 // window, and how many sent only changed rectangles, of A pixels in all. --hold-in animate
@@ -15,7 +16,14 @@
 // key of waitKey; --hold-in wait waits by the clock (waitSeconds, 0.25 s at a time, as the title
 // and the end message do) and then writes "waits N"; --hold-in tune plays a short tune in the
 // background, then waits by the clock. --stamp-keys adds each key's time ("key 97 at 0.401",
-// seconds since the front end was made), and a quit writes "quit at S".
+// seconds since the front end was made), and a quit writes "quit at S". --quiet-first waits by the
+// clock that long before the hold (the sound's first start comes then); --say writes TEXT on
+// standard error once the first picture is out, while the front end looks for a sound device.
+// --hold-in wait also writes "wait_ms" and each wait's length; --hold-in tune with --next-tune
+// plays that tune after the hold and waits 0.3 s more. --hold-in edge changes the picture at its
+// right edge and in its middle a few times, a present each, writes FILE.changed (FILE the ready
+// file) and waits for keys. --thread-use writes "wakes N cpu_us C": the game thread's voluntary
+// context switches and CPU time from the ready point to the end.
 // Exit status: 0 when done or closed, 3 when there is no display, 1 on anything else.
 #include "front_end_options.h"
 #include "run_time_error.h"
@@ -25,6 +33,7 @@
 #include "wait_seconds.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -34,6 +43,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace {
 
@@ -50,6 +60,10 @@ struct Settings {
     std::string tune;
     std::string scriptPath;
     bool stampKeys = false;
+    double quietFirst_s = 0.0;
+    std::string say;
+    std::string nextTune;
+    std::string threadUsePath;
     // When the front end was made: the zero of the key stamps.
     std::chrono::steady_clock::time_point madeAt{};
 };
@@ -111,6 +125,14 @@ Settings parse(int argc, char** argv)
             settings.tune = value;
         } else if (name == "--script") {
             settings.scriptPath = value;
+        } else if (name == "--quiet-first") {
+            settings.quietFirst_s = std::stod(value);
+        } else if (name == "--next-tune") {
+            settings.nextTune = value;
+        } else if (name == "--thread-use") {
+            settings.threadUsePath = value;
+        } else if (name == "--say") {
+            settings.say = value;
         } else if (name == "--stamp-keys") {
             settings.stampKeys = value == "on";
         } else {
@@ -154,6 +176,51 @@ void draw(pwisp::RunTimeServices& services, int mode)
     services.printText("Pigmento Wisp window check", LineEnd::none);
 }
 
+// A digit in the middle and one in the last text column, and a bar along the picture's right edge,
+// each changed a few times with a present between; then the hold polls for keys (which sleeps on
+// the display connection, so an expose wakes it).
+void changeAtTheEdges(pwisp::RunTimeServices& services, const std::string& readyPath)
+{
+    for (int step = 0; step < 6; ++step) {
+        const std::string digit(1, static_cast<char>('1' + step));
+        services.setTextCursor(10.0F, 40.0F);
+        services.printText(digit, pwisp::LineEnd::none);
+        services.setTextCursor(20.0F, 80.0F);
+        services.printText(digit, pwisp::LineEnd::none);
+        const auto colour = static_cast<float>(9 + step);
+        services.drawBox(pwisp::WorldPoint{985.0F, -60.0F}, pwisp::WorldPoint{1000.0F, 100.0F}, colour,
+                         pwisp::BoxStyle::filled);
+        // A clock reading presents what changed without waiting for a key.
+        services.secondsSinceMidnight();
+    }
+    if (!readyPath.empty()) {
+        std::ofstream(readyPath + ".changed") << "changed\n";
+    }
+}
+
+// The calling thread's voluntary context switches and CPU time.
+struct ThreadUse {
+    long wakes = 0;
+    long long cpu_us = 0;
+};
+
+ThreadUse threadUse()
+{
+    rusage use{};
+    getrusage(RUSAGE_THREAD, &use);
+    return ThreadUse{use.ru_nvcsw, (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1'000'000LL + use.ru_utime.tv_usec +
+                                       use.ru_stime.tv_usec};
+}
+
+void writeThreadUse(const std::string& path, const ThreadUse& since)
+{
+    if (path.empty()) {
+        return;
+    }
+    const ThreadUse now = threadUse();
+    std::ofstream(path) << "wakes " << now.wakes - since.wakes << " cpu_us " << now.cpu_us - since.cpu_us << '\n';
+}
+
 void signalReady(const std::string& path)
 {
     if (!path.empty()) {
@@ -193,11 +260,28 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
             services.playMusic(settings.tune.empty() ? kShortTune : settings.tune);
         }
         int waits = 0;
+        std::ostringstream lengths;
         while (held()) {
+            const auto began = std::chrono::steady_clock::now();
             pwisp::waitSeconds(services, kClockWait_s);
+            lengths << ' ' << std::lround(since_s(began) * 1000.0);
             ++waits;
         }
+        if (!settings.nextTune.empty()) {
+            services.playMusic(settings.nextTune);
+            pwisp::waitSeconds(services, 0.3F);
+        }
         std::cout << "waits " << waits << std::endl;
+        if (settings.holdIn == "wait") {
+            std::cout << "wait_ms" << lengths.str() << std::endl;
+        }
+        return;
+    }
+    if (settings.holdIn == "edge") {
+        changeAtTheEdges(services, settings.readyPath);
+        while (held()) {
+            services.pollKey();
+        }
         return;
     }
     if (settings.holdIn == "music") {
@@ -241,6 +325,8 @@ void hold(pwisp::RunTimeServices& services, const Settings& settings)
 int main(int argc, char** argv)
 {
     bool stamp = false;
+    ThreadUse use;
+    std::string threadUsePath;
     std::chrono::steady_clock::time_point madeAt{};
     try {
         Settings settings = parse(argc, argv);
@@ -258,6 +344,7 @@ int main(int argc, char** argv)
             options.script = pwisp::parseScript(text.str(), settings.scriptPath);
         }
         stamp = settings.stampKeys;
+        threadUsePath = settings.threadUsePath;
         const auto services = pwisp::makeSdlServices(options);
         madeAt = std::chrono::steady_clock::now();
         settings.madeAt = madeAt;
@@ -269,8 +356,16 @@ int main(int argc, char** argv)
         } else {
             services->secondsSinceMidnight();
         }
+        if (!settings.say.empty()) {
+            std::cerr << settings.say << std::endl;
+        }
+        use = threadUse();
         signalReady(settings.readyPath);
+        if (settings.quietFirst_s > 0.0) {
+            pwisp::waitSeconds(*services, static_cast<float>(settings.quietFirst_s));
+        }
         hold(*services, settings);
+        writeThreadUse(settings.threadUsePath, use);
         if (!settings.countsPath.empty()) {
             const pwisp::PresentCounts counts = dynamic_cast<pwisp::SdlServices&>(*services).presentCounts();
             std::ofstream(settings.countsPath)
@@ -282,6 +377,7 @@ int main(int argc, char** argv)
         std::cerr << "window_smoke: " << problem.what() << '\n';
         return 3;
     } catch (const pwisp::ProgramExit& exit) {
+        writeThreadUse(threadUsePath, use);
         if (stamp) {
             std::cout << "quit at " << std::fixed << std::setprecision(3) << since_s(madeAt) << std::endl;
         }
