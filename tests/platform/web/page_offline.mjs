@@ -37,7 +37,7 @@ function pngSize(path) {
 async function installable(page, folder) {
   const failures = [];
   const session = await page.createCDPSession();
-  // The page links its manifest once the game waits for a key.
+  // The manifest is linked in index.html, from the first load.
   await page.waitForSelector('link[rel="manifest"]');
   const manifest = await session.send('Page.getAppManifest');
   const parsed = JSON.parse(manifest.data || '{}');
