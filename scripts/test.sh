@@ -17,14 +17,16 @@ cd "$(dirname "$0")/.."
 # CORES is what the stage keeps busy; STAGE_CORES is what it was given (fewer on a small machine).
 exec python3 tests/support/stages.py --logs build/test-logs "$@" <<'STAGES'
 # stage         after                    cores  command
-build-ci        -                        6      cmake --preset ci && cmake --build --preset ci -j "$STAGE_CORES"
-build-ci-clang  -                        6      cmake --preset ci-clang && cmake --build --preset ci-clang -j "$STAGE_CORES"
+# The Windows program (MinGW-w64, its libraries from Debian's sources) is the longest build: it
+# starts first, beside the two Linux trees, and is tested under wine in its own tree and prefix.
+build-windows   -                        5      JOBS="$STAGE_CORES" scripts/windows.sh --package
+build-ci-clang  -                        5      cmake --preset ci-clang && cmake --build --preset ci-clang -j "$STAGE_CORES"
+build-ci        -                        5      cmake --preset ci && cmake --build --preset ci -j "$STAGE_CORES"
 page            -                        3      scripts/test-web.sh --page-only
 browsers        page,build-ci-clang      8      scripts/test-web.sh build/ci-clang --page-built --jobs "$STAGE_CORES"
 ci              build-ci                 4      ctest --preset ci -j "$STAGE_CORES"
 ci-clang        build-ci-clang           3      ctest --preset ci-clang -j "$STAGE_CORES"
 compare         build-ci,build-ci-clang  1      tests/support/check-determinism.sh
-# The Windows program, built with MinGW-w64 and tested under wine in its own tree and prefix;
-# the Clang tree only for comparing outputs.
-windows         build-ci-clang           4      JOBS="$STAGE_CORES" tests/windows/stage.sh build/ci-clang
+# The Clang tree only for comparing outputs.
+windows   build-windows,build-ci-clang   4      JOBS="$STAGE_CORES" tests/windows/stage.sh --built build/ci-clang
 STAGES

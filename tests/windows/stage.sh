@@ -11,11 +11,18 @@
 #   - the installer installed silently, the installed game run, then uninstalled;
 #   - the window's tune and beeps through wine's WASAPI into a private PulseAudio null sink,
 #     recorded with parec and held against the headless WAV of the same game.
-#   tests/windows/stage.sh [LINUX_TREE]    LINUX_TREE: a built Linux tree (default build/ci-clang)
-# JOBS=n sets the build's and the tests' parallelism (default 6).
+#   tests/windows/stage.sh [--built] [LINUX_TREE]
+# LINUX_TREE: a built Linux tree (default build/ci-clang); --built: the Windows tree and its
+# packages are already made (the test command builds them as a stage of their own, beside the
+# Linux builds). JOBS=n sets the build's and the tests' parallelism (default 6).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
+built=0
+if [ "${1:-}" = --built ]; then
+    built=1
+    shift
+fi
 linux_tree=$(cd "${1:-build/ci-clang}" 2>/dev/null && pwd) || { echo "no Linux tree ${1:-build/ci-clang}" >&2; exit 1; }
 jobs=${JOBS:-6}
 build=$root/build/windows
@@ -49,10 +56,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step "build"
-JOBS=$jobs scripts/windows.sh --package
+if [ "$built" -eq 0 ]; then
+    step "build"
+    JOBS=$jobs scripts/windows.sh --package
+fi
 
 step "unit and script tests under wine"
+# One wine server for every program of the stage (ended by cleanup), rather than one started and
+# ended by each of the tests that run side by side.
+wineserver -p
 ctest --test-dir "$build" -j "$jobs" --output-on-failure || fail "ctest under wine"
 
 step "the program file"
