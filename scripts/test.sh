@@ -23,7 +23,9 @@ build-windows   -                        5      JOBS="$STAGE_CORES" scripts/wind
 build-ci-clang  -                        5      cmake --preset ci-clang && cmake --build --preset ci-clang -j "$STAGE_CORES"
 build-ci        -                        5      cmake --preset ci && cmake --build --preset ci -j "$STAGE_CORES"
 page            -                        3      scripts/test-web.sh --page-only
-browsers        page,build-ci-clang      8      scripts/test-web.sh build/ci-clang --page-built --jobs "$STAGE_CORES"
+# The browsers mostly wait on the game's own time (about one and a half cores busy): given three
+# cores they play eight parts at once, on a small machine as many as they have.
+browsers        page,build-ci-clang      3      scripts/test-web.sh build/ci-clang --page-built --jobs "$(( STAGE_CORES >= 3 ? 8 : STAGE_CORES ))"
 ci              build-ci                 4      ctest --preset ci -j "$STAGE_CORES"
 ci-clang        build-ci-clang           3      ctest --preset ci-clang -j "$STAGE_CORES"
 compare         build-ci,build-ci-clang  1      tests/support/check-determinism.sh

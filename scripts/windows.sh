@@ -183,10 +183,6 @@ if [ ! -f "$root/build/wine/system.reg" ]; then
     WINEPREFIX=$root/build/wine wineserver --wait || true
     echo "== wine prefix build/wine made in $((SECONDS - started)) s"
 fi
-# One wine server for the whole build, rather than one started (and ended) by each test program
-# the build lists, several at a time.
-WINEPREFIX=$root/build/wine wineserver -p
-trap 'WINEPREFIX=$root/build/wine wineserver -k 2>/dev/null || true' EXIT
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
 if [ "$package" -eq 1 ]; then

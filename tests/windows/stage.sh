@@ -62,9 +62,6 @@ if [ "$built" -eq 0 ]; then
 fi
 
 step "unit and script tests under wine"
-# One wine server for every program of the stage (ended by cleanup), rather than one started and
-# ended by each of the tests that run side by side.
-wineserver -p
 ctest --test-dir "$build" -j "$jobs" --output-on-failure || fail "ctest under wine"
 
 step "the program file"
