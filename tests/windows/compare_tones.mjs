@@ -24,7 +24,21 @@ if (!recordedWav) {
   process.exit(2);
 }
 const expected = probeTones(probe, expectedWav);
-const heard = probeTones(probe, recordedWav);
+// Wine's stream sometimes starts with a burst of a few milliseconds and then a gap: too short to
+// carry a pitch, it is a piece of the tone that follows it, not a tone of its own. It is left out,
+// so it counts as lost from that tone (against the allowance below).
+const kBurst_ms = 5;
+const kBurstGap_ms = 40;
+const probed = probeTones(probe, recordedWav);
+const heard = probed.filter((tone, i) => {
+  const next = probed[i + 1];
+  const burst = tone.frequency_hz === 0 && (tone.samples * 1000) / kRate_hz < kBurst_ms && next !== undefined &&
+    ((next.start - tone.start - tone.samples) * 1000) / kRate_hz < kBurstGap_ms;
+  if (burst) {
+    console.log(`  a burst of ${((tone.samples * 1000) / kRate_hz).toFixed(1)} ms without a pitch, taken as a piece of the tone after it`);
+  }
+  return !burst;
+});
 const verdict = compareTones(expected, heard, kRate_hz, { fromFirstNote: true });
 console.log(`sound: ${describeTones(verdict, heard, kRate_hz)}`);
 
