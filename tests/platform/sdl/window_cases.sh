@@ -338,7 +338,7 @@ end_once() {
         kill -STOP "$pulse_pid"
         said="window_smoke: said while the sound server keeps the window waiting"
         ;;
-    open) quiet_first=1.2 ;;
+    open) quiet_first=3 ;;
     esac
     # A shell starts background commands with SIGINT ignored, and SDL leaves an ignored
     # signal alone; env gives it back its default, as a terminal's program has it.
@@ -348,10 +348,11 @@ end_once() {
     pid=$!
     until_ready "$ready" "$pid" "$name" || { [ -z "$stop_at" ] || kill -CONT "$pulse_pid"; return; }
     if [ "$stop_at" = open ]; then
-        # The device found (the look takes tens of milliseconds), the first sound still to come.
-        sleep 0.5
+        # The device found (the look takes tens of milliseconds, but most of a second on a
+        # loaded small machine), the first sound still to come; then its open under way.
+        sleep 2
         kill -STOP "$pulse_pid"
-        sleep 1.2
+        sleep 1.5
     else
         # Well inside the wait (the tune is queued, the beep is waiting for it), and long
         # enough after the start that no audio device is open in the silent holds: a key wait
